@@ -1,0 +1,12 @@
+#include "dataset/JetDialect.h"
+
+#include <QSqlDatabase>
+
+QString translateJetToSqlite(const QString &jetStatement)
+{
+    return jetStatement;
+}
+
+void registerJetFunctions(const QSqlDatabase &)
+{
+}
