@@ -1,0 +1,19 @@
+#include "app/UAcercade.h"
+
+#include "app/ProductWebPage.h"
+#include "ui_TfrmAcercade.h"
+
+TfrmAcercade::TfrmAcercade(QWidget *parent)
+    : QDialog(parent), ui(std::make_unique<Ui::TfrmAcercade>())
+{
+    ui->setupUi(this);
+    ui->Label3->setText(QStringLiteral("<a href=\"%1\">%1</a>").arg(ProductWebAddress));
+    connect(ui->Label3, &QLabel::linkActivated, this, &TfrmAcercade::Label3Click);
+}
+
+TfrmAcercade::~TfrmAcercade() = default;
+
+void TfrmAcercade::Label3Click()
+{
+    openProductWebPage();
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+// The program's message boxes and its one file-name question. Every handler
+// informs, asks and reports through these, so that tests can answer them.
+
+void ShowInfoMessage(const QString &text);
+// True only when the user chose Yes; closing the box in any other way is No.
+bool ConfirmMessage(const QString &text);
+void ShowErrorMessage(const QString &text);
+// A plain box with an OK button and no icon, under the application's title.
+void ShowPlainMessage(const QString &text);
+
+// Asks where to save a file; empty when the user cancels.
+QString AskSaveFileName(const QString &caption, const QString &proposedName, const QString &filter);
+
+enum class MessageKind { Information, Confirmation, Error, Plain };
+
+// Replaces the real boxes: the responder gets every box instead of the user and
+// returns the answer (only confirmations read it). An empty function puts the
+// real boxes back.
+using MessageResponder = std::function<bool(MessageKind kind, const QString &text)>;
+void setMessageResponder(MessageResponder responder);
+
+// Replaces the real save dialog: gets the proposed name, returns the chosen one
+// (empty for a cancelled dialog). An empty function puts the dialog back.
+using FileNameResponder = std::function<QString(const QString &proposedName)>;
+void setFileNameResponder(FileNameResponder responder);
