@@ -75,16 +75,30 @@ constexpr WordTable CatalanWords = {{
 }};
 
 // The stored tables hold the feminine words; the masculine ones are put into a
-// copy, so the stored tables never change and calls share nothing.
-constexpr WordTable workingTable(qint16 language, qint16 gender)
+// copy, so the stored tables never change.
+constexpr WordTable withGender(WordTable words, qint16 gender)
 {
-    WordTable words = language == Spanish ? SpanishWords : CatalanWords;
     if (gender == Masculine) {
         words[Units][0] = words[Scales][MasculineOne];
         words[Units][1] = words[Scales][MasculineTwo];
         words[Hundreds] = words[MasculineHundreds];
     }
     return words;
+}
+
+// The four working tables are made once, by the compiler: a call copies
+// nothing and, holding only constants, calls from several threads share
+// nothing that changes.
+constexpr std::array<WordTable, 4> WorkingTables = {
+    withGender(SpanishWords, Masculine),
+    withGender(SpanishWords, Feminine),
+    withGender(CatalanWords, Masculine),
+    withGender(CatalanWords, Feminine),
+};
+
+const WordTable &workingTable(qint16 language, qint16 gender)
+{
+    return WorkingTables[(language - Spanish) * 2 + (gender - Masculine)];
 }
 
 constexpr std::size_t longestWord()
@@ -118,14 +132,13 @@ public:
     // A blank standing before a hyphen is dropped, however many there are.
     void joinHyphens()
     {
-        std::size_t kept = 0;
-        for (std::size_t i = 0; i < m_length; ++i) {
-            if (m_text[i] == '-')
-                while (kept > 0 && m_text[kept - 1] == ' ')
-                    --kept;
-            m_text[kept++] = m_text[i];
+        std::size_t at = 0;
+        while ((at = Word(m_text.data(), m_length).find(" -", at)) != Word::npos) {
+            std::memmove(m_text.data() + at, m_text.data() + at + 1, m_length - at - 1);
+            --m_length;
+            if (at > 0)
+                --at;
         }
-        m_length = kept;
     }
 
     QString trimmed() const
@@ -265,7 +278,7 @@ QString NumToLetra(qint16 language, qint16 gender, Money amount)
         || (gender != Masculine && gender != Feminine))
         throw OperationAborted();
 
-    const WordTable words = workingTable(language, gender);
+    const WordTable &words = workingTable(language, gender);
 
     // The fraction is rounded half up to whole hundredths on the exact value;
     // a full hundred hundredths is one more unit, not "CON CIEN".
