@@ -16,27 +16,24 @@ QSettings openStore()
 #endif
 }
 
-// The store counts as reachable only when it can be written, its folder or key
-// being created if need be; this holds for reads as well. A store that cannot
-// be parsed is left untouched.
-bool isReachable(const QSettings &store)
-{
-    return store.isWritable() && store.status() == QSettings::NoError;
-}
-
+// A store file with lines QSettings cannot parse reports a format error, yet
+// the value is written all the same (the unreadable lines are dropped); only
+// an access error means that nothing was written.
 bool writeValue(QSettings &store, const QString &name, const QString &value)
 {
     store.setValue(name, value);
     store.sync();
-    return store.status() == QSettings::NoError;
+    return store.status() != QSettings::AccessError;
 }
 
 } // namespace
 
 QString ReadRegistryString(const QString &name, const QString &defaultValue)
 {
+    // The store counts as reachable only when it can be written, its folder or
+    // key being created if need be; this holds for reads as well.
     QSettings store = openStore();
-    if (!isReachable(store))
+    if (!store.isWritable())
         return defaultValue;
 
     const QVariant stored = store.value(name);
@@ -53,5 +50,5 @@ QString ReadRegistryString(const QString &name, const QString &defaultValue)
 bool WriteRegistryString(const QString &name, const QString &value)
 {
     QSettings store = openStore();
-    return isReachable(store) && writeValue(store, name, value);
+    return store.isWritable() && writeValue(store, name, value);
 }
