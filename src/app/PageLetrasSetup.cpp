@@ -1,0 +1,56 @@
+#include "app/UVisual.h"
+
+#include "data/UdataModule.h"
+
+#include <QRegularExpressionValidator>
+
+void TfrmVestamar::setupLetrasPage()
+{
+    auto &p = pageLetras;
+    DataSource *source = dm->DataSourceLetra;
+
+    p.cxDBTextEditCodigoLetra->bind(source, QStringLiteral("codigo"));
+    p.cxDBTextEditCodigoLetra->setReadOnly(true);
+    p.cxDBLookupComboBoxCliente->bind(source, QStringLiteral("cod_cliente"));
+    p.cxDBLookupComboBoxCliente->setListSource(dm->DataSourceCliente, QStringLiteral("codigo"), QStringLiteral("nombre"));
+    p.cxDBLookupComboBoxEmpresa->bind(source, QStringLiteral("cod_empresa"));
+    p.cxDBLookupComboBoxEmpresa->setListSource(dm->DataSourceEmpresa, QStringLiteral("codigo"), QStringLiteral("nombre"));
+    p.cxDBLookupComboBox2->bind(source, QStringLiteral("cod_moneda"));
+    p.cxDBLookupComboBox2->setListSource(dm->DataSourceMoneda, QStringLiteral("codigo"), QStringLiteral("concepto"));
+    p.cxDBLookupComboBoxPeriodicidad->bind(source, QStringLiteral("periodic"));
+    p.cxDBLookupComboBoxPeriodicidad->setListSource(dm->DataSourcePeriodicidad, QStringLiteral("meses"), QStringLiteral("descripcion"));
+    p.cxDBTextEditNumeroDeVencimientos->bind(source, QStringLiteral("n_venc"));
+    p.cxDBDateEditLibramiento->bind(source, QStringLiteral("fecha_lib"));
+    p.cxDBDateEditPrimerVencimiento->bind(source, QStringLiteral("fecha_venc"));
+    p.cxDBDateEditAcepto->bind(source, QStringLiteral("fecha_acepto"));
+    // The amount takes digits and one decimal separator, "," or "."; the
+    // field's own text handler reads it.
+    p.cxDBTextEditImporte->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("\\d{0,12}([.,]\\d{0,2})?")), p.cxDBTextEditImporte));
+    p.cxDBTextEditImporte->bind(source, QStringLiteral("imp_venc"));
+    p.cxDBTextEdit1->bind(source, QStringLiteral("lugar_lib"));
+    p.cxDBTextEdit5->bind(source, QStringLiteral("expresadoa"));
+    p.cxDBLookupComboBox4->bind(source, QStringLiteral("clausulas"));
+    p.cxDBLookupComboBox4->setListSource(dm->DataSourceClausulas, QStringLiteral("texto"), QStringLiteral("texto"));
+    p.DBEdit1->bind(source, QStringLiteral("imp_venc_enletras"));
+    p.DBEdit1->setReadOnly(true);
+
+    DataSource *instalments = dm->DataSourceVencimiento;
+    p.cxGridVencimientos->setDataSource(instalments);
+    p.cxGridVencimientos->addColumn(QStringLiteral("cxGridVencimientosDBTableViewlinea"), QStringLiteral("linea"), QStringLiteral("Nº"));
+    p.cxGridVencimientos->addColumn(QStringLiteral("cxGridVencimientosDBTableViewm180dias"), QStringLiteral("m180dias"), QStringLiteral("+180 días"));
+    p.cxGridVencimientos->addColumn(QStringLiteral("cxGridVencimientosDBTableViewf_acepto"), QStringLiteral("f_acepto"), QStringLiteral("Aceptación"));
+    p.cxGridVencimientos->addColumn(QStringLiteral("cxGridVencimientosDBTableViewfecha_venc"), QStringLiteral("fecha_venc"), QStringLiteral("Vencimiento"));
+    p.cxGridVencimientos->addColumn(QStringLiteral("cxGridVencimientosDBTableViewimp_venc"), QStringLiteral("imp_venc"), QStringLiteral("Importe"));
+    p.cxGridVencimientos->addColumn(QStringLiteral("cxGridVencimientosDBTableViewimprimir"), QStringLiteral("imprimir"), QStringLiteral("Imprimir"));
+
+    // The bill commands get their handlers with the bills themselves.
+    makeAction(QStringLiteral("AddLetra"), QStringLiteral("&Añadir"), nullptr, p.cxButtonAddLetra);
+    makeAction(QStringLiteral("RemoveLetra"), QStringLiteral("E&liminar"), nullptr, p.cxButtonDelLetra);
+    makeAction(QStringLiteral("EditLetra"), QStringLiteral("&Modificar"), nullptr, p.cxButtonEditLetra);
+    makeAction(QStringLiteral("SaveLetra"), QStringLiteral("&Guardar"), nullptr, p.cxButtonSaveLetra);
+    makeAction(QStringLiteral("CancelLetra"), QStringLiteral("&Cancelar"), nullptr, p.cxButtonCancelLetra);
+    makeAction(QStringLiteral("SelectLetra"), QStringLiteral("Letras a&nteriores..."), nullptr, p.cxButtonLetrasAnteriores);
+    makeAction(QStringLiteral("GenerateVencimientos"), QStringLiteral("Generar &vencimientos"), nullptr, p.cxButtonGenerateVencimientos);
+    makeAction(QStringLiteral("PrintLetra"), QStringLiteral("&Imprimir"), nullptr, p.cxButtonImprimir);
+}

@@ -1,0 +1,53 @@
+#include "app/UVisual.h"
+
+#include "app/GeneralErrorHandler.h"
+#include "data/UdataModule.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QToolButton>
+
+TfrmVestamar::TfrmVestamar(TDataModule2 *dataModule, QWidget *parent)
+    : QMainWindow(parent), dm(dataModule)
+{
+    ui.setupUi(this);
+    setupPages();
+    setupMenus();
+    FormCreate();
+}
+
+TfrmVestamar::~TfrmVestamar() = default;
+
+void TfrmVestamar::FormCreate()
+{
+    GoEmpresaExecute();
+    setWindowTitle(QStringLiteral("Vestamar v2.1"));
+}
+
+QAction *TfrmVestamar::makeAction(const QString &name, const QString &text, Handler handler,
+                                  QToolButton *button)
+{
+    auto *action = new QAction(text, this);
+    action->setObjectName(name);
+    addAction(action);
+    if (handler)
+        connectHandler(action, handler);
+    if (button)
+        button->setDefaultAction(action);
+    return action;
+}
+
+void TfrmVestamar::connectHandler(QAction *action, Handler handler)
+{
+    connect(action, &QAction::triggered, this, [this, handler] {
+        runGuarded([this, handler] { (this->*handler)(); });
+    });
+}
+
+void TfrmVestamar::closeEvent(QCloseEvent *event)
+{
+    // Leaving the window is leaving its page: a pending change gets its question.
+    if (m_shownPage >= 0 && m_pages[m_shownPage].hide)
+        runGuarded([this] { (this->*m_pages[m_shownPage].hide)(); });
+    event->accept();
+}
