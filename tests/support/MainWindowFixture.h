@@ -1,0 +1,40 @@
+#pragma once
+
+#include "app/UVisual.h"
+#include "data/UdataModule.h"
+#include "support/ScriptedResponder.h"
+
+#include <QAction>
+#include <QTemporaryDir>
+
+#include <memory>
+
+// A real main window over a fresh database in a temporary folder, with its
+// message boxes answered by a scripted responder.
+class MainWindowFixture
+{
+public:
+    MainWindowFixture();
+    ~MainWindowFixture();
+
+    TfrmVestamar &window() { return *m_window; }
+    TDataModule2 &dm() { return *m_dm; }
+    ScriptedResponder &responder() { return m_responder; }
+
+    template <typename T = QWidget>
+    T *find(const QString &name) { return m_window->findChild<T *>(name); }
+
+    // Triggers the named action as its button would; false when the action is
+    // missing or disabled (a user could not have run it).
+    bool trigger(const QString &actionName);
+    // Runs a statement directly on the database (fixture rows), then re-reads
+    // every table so the windows see the rows.
+    void exec(const QString &sql);
+    void reopenTables();
+
+private:
+    QTemporaryDir m_dir;
+    ScriptedResponder m_responder;
+    std::unique_ptr<TDataModule2> m_dm;
+    std::unique_ptr<TfrmVestamar> m_window;
+};
