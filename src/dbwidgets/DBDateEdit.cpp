@@ -115,8 +115,10 @@ bool DBDateEdit::eventFilter(QObject *watched, QEvent *event)
     // Leaving the editor shows what the field holds, so an unfinished date
     // cannot pass for a stored one; the calendar popup is not a leave.
     if (watched == m_edit && event->type() == QEvent::FocusOut
-        && static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason)
+        && static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason) {
+        m_binding->endTyping();
         showFieldValue();
+    }
     return QWidget::eventFilter(watched, event);
 }
 
@@ -131,12 +133,14 @@ void DBDateEdit::showFieldValue()
 void DBDateEdit::storeTypedText(const QString &text)
 {
     if (text.trimmed().isEmpty()) {
-        m_binding->storeText(QString());
+        m_binding->storeTypedText(QString());
         return;
     }
     const QDate typed = readDate(text);
     if (typed.isValid())
-        m_binding->storeText(typed.toString(dateFormat));
+        m_binding->storeTypedText(typed.toString(dateFormat));
+    else
+        m_binding->restoreTypedValue();
 }
 
 void DBDateEdit::pickDate(QDate date)
@@ -145,5 +149,7 @@ void DBDateEdit::pickDate(QDate date)
     const QString picked = date.toString(dateFormat);
     m_edit->setText(picked);
     m_edit->setFocus(Qt::PopupFocusReason);
-    m_binding->storeText(picked);
+    m_binding->endTyping();
+    m_binding->storeTypedText(picked);
+    m_binding->endTyping();
 }

@@ -47,8 +47,10 @@ QString DBSpinEdit::textFromValue(double value) const
 void DBSpinEdit::focusOutEvent(QFocusEvent *event)
 {
     QDoubleSpinBox::focusOutEvent(event);
-    if (event->reason() != Qt::PopupFocusReason)
+    if (event->reason() != Qt::PopupFocusReason) {
+        m_binding->endTyping();
         showFieldValue();
+    }
 }
 
 void DBSpinEdit::showFieldValue()
@@ -71,14 +73,19 @@ void DBSpinEdit::storeValue(double value)
     m_null = false;
     QLocale plain = locale();
     plain.setNumberOptions(QLocale::OmitGroupSeparator);
-    m_binding->storeText(plain.toString(value, 'f', decimals()));
+    m_binding->storeTypedText(plain.toString(value, 'f', decimals()));
 }
 
-// Typing into an empty box the number it already holds underneath changes no
-// value, so it is stored from the text.
+// An emptied box is no entry: the field keeps the margin it had. Typing into
+// an empty box the number it already holds underneath changes no value, so
+// that number is stored from the text.
 void DBSpinEdit::storeTypedText(const QString &text)
 {
-    if (!m_null || text.trimmed().isEmpty())
+    if (text.trimmed().isEmpty()) {
+        m_binding->restoreTypedValue();
+        return;
+    }
+    if (!m_null)
         return;
     QString candidate = text;
     int position = 0;

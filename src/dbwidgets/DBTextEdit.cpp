@@ -36,8 +36,10 @@ void DBTextEdit::focusOutEvent(QFocusEvent *event)
 {
     QLineEdit::focusOutEvent(event);
     // A context menu takes the focus only for a moment; the typing goes on.
-    if (event->reason() != Qt::PopupFocusReason)
+    if (event->reason() != Qt::PopupFocusReason) {
+        m_binding->endTyping();
         showFieldValue();
+    }
 }
 
 void DBTextEdit::showFieldValue()
@@ -49,5 +51,5 @@ void DBTextEdit::showFieldValue()
 
 void DBTextEdit::storeTypedText(const QString &text)
 {
-    m_binding->storeText(text);
+    m_binding->storeTypedText(text);
 }

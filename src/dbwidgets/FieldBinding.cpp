@@ -61,25 +61,59 @@ QString FieldBinding::text() const
     }
 }
 
-bool FieldBinding::storeText(const QString &text)
+bool FieldBinding::storeTypedText(const QString &text)
 {
+    beginTyping();
     m_storing = true;
     bool stored = false;
     if (Field *target = editableField()) {
+        writeTypedValue(target);
         try {
             target->setText(text);
             stored = true;
         } catch (const DatabaseError &) {
-            // The entry does not read as the field's kind; the field keeps its
-            // value and the editor keeps what the user typed.
+            // The text does not read as the field's kind: the field keeps the
+            // value it had before typing, and the editor what the user typed.
         }
     }
     m_storing = false;
     return stored;
 }
 
+void FieldBinding::restoreTypedValue()
+{
+    beginTyping();
+    m_storing = true;
+    if (Field *target = editableField())
+        writeTypedValue(target);
+    m_storing = false;
+}
+
+void FieldBinding::beginTyping()
+{
+    if (m_typing)
+        return;
+    m_valueBeforeTyping = value();
+    m_typing = true;
+}
+
+// Puts back the value from before typing, so a text that does not convert (or
+// a text handler that ignores it) leaves that value rather than an earlier
+// keystroke's reading.
+void FieldBinding::writeTypedValue(Field *target)
+{
+    try {
+        if (target->value() != m_valueBeforeTyping)
+            target->setValue(m_valueBeforeTyping);
+    } catch (const DatabaseError &) {
+        // The value came from this field; should it be refused now, the
+        // field simply keeps what it holds.
+    }
+}
+
 bool FieldBinding::storeValue(const QVariant &value)
 {
+    m_typing = false;
     m_storing = true;
     bool stored = false;
     if (Field *target = editableField()) {
@@ -148,6 +182,8 @@ void FieldBinding::onRowChanged(int row)
 
 void FieldBinding::notify()
 {
-    if (!m_storing)
-        emit refreshNeeded();
+    if (m_storing)
+        return;
+    m_typing = false;
+    emit refreshNeeded();
 }

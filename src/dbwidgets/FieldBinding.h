@@ -35,11 +35,20 @@ public:
     // The value as an editor edits it ("1234,5"); empty when there is none.
     QString text() const;
 
-    // Store into the current row, through the field's text conversion or as a
-    // value. A browsing dataset is put into editing first. Nothing escapes:
-    // when the dataset has no current row or the entry does not convert, the
-    // field keeps its value and false is returned.
-    bool storeText(const QString &text);
+    // What the user is typing: the field takes the text's conversion (the
+    // field's own text handler, when it has one), or, when the text does not
+    // convert, the value it had before the user began typing, so the row
+    // always holds what the whole text means and never a reading of some
+    // half-typed text. A browsing dataset is put into editing first. Nothing
+    // escapes: without a current row nothing is stored and false is returned.
+    bool storeTypedText(const QString &text);
+    // The typed text is not a whole entry yet: back to the value before typing.
+    void restoreTypedValue();
+    // Typing is over (the editor was left); the next entry starts afresh.
+    void endTyping() { m_typing = false; }
+
+    // A choice (a key, yes or no): stored as a value, converted to the
+    // field's kind; false when it could not be.
     bool storeValue(const QVariant &value);
 
 signals:
@@ -54,6 +63,8 @@ private:
     void onRowChanged(int row);
     void notify();
     Field *editableField();
+    void beginTyping();
+    void writeTypedValue(Field *target);
 
     QPointer<DataSource> m_source;
     QPointer<Dataset> m_dataset;
@@ -61,4 +72,6 @@ private:
     QList<QMetaObject::Connection> m_connections;
     QMetaObject::Connection m_sourceConnection;
     bool m_storing = false;
+    bool m_typing = false;
+    QVariant m_valueBeforeTyping;
 };
