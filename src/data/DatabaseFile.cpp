@@ -125,6 +125,12 @@ bool isReadOnly(const QSqlDatabase &connection)
     return database && sqlite3_db_readonly(database, "main") == 1;
 }
 
+QString readOnlyMessage(const QString &shownPath)
+{
+    return QStringLiteral("No se puede escribir en la base de datos %1: el archivo o su carpeta son de solo lectura.")
+        .arg(shownPath);
+}
+
 void removeFiles(const QString &path)
 {
     for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")})
@@ -157,9 +163,15 @@ void DatabaseFile::open(const QString &connectionName)
     QSqlDatabase connection = QSqlDatabase::database(connectionName, false);
     const QString path = connection.databaseName();
     const QString shown = QDir::toNativeSeparators(path);
-    const bool existed = QFileInfo::exists(path);
-    if (existed && !QFileInfo(path).isFile())
+    // An empty file (left by a copy that failed, say) holds nothing to keep.
+    const QFileInfo info(path);
+    const bool existed = info.exists() && !(info.isFile() && info.size() == 0);
+    if (existed && !info.isFile())
         throw DatabaseError(QStringLiteral("%1 no es un archivo de base de datos.").arg(shown));
+    // SQLite writes its journal beside the file, so the folder must be
+    // writable as well.
+    if (existed && (!info.isWritable() || !QFileInfo(info.absolutePath()).isWritable()))
+        throw DatabaseError(readOnlyMessage(shown));
     if (!connection.open()) {
         throw DatabaseError(QStringLiteral("No se pudo abrir la base de datos %1: %2")
                                 .arg(shown, sqlErrorText(connection.lastError())));
@@ -172,11 +184,8 @@ void DatabaseFile::open(const QString &connectionName)
         }
         probe.finish();
         QSqlQuery journal(connection);
-        if (isReadOnly(connection) || !journal.exec(QStringLiteral("PRAGMA journal_mode = WAL"))) {
-            throw DatabaseError(QStringLiteral("No se puede escribir en la base de datos %1: el archivo o su carpeta "
-                                               "son de solo lectura.")
-                                    .arg(shown));
-        }
+        if (isReadOnly(connection) || !journal.exec(QStringLiteral("PRAGMA journal_mode = WAL")))
+            throw DatabaseError(readOnlyMessage(shown));
         journal.finish();
         execute(connection, QStringLiteral("PRAGMA synchronous = FULL"));
         execute(connection, QStringLiteral("PRAGMA foreign_keys = OFF"));
