@@ -43,6 +43,8 @@ public:
     void ADOTableBancosAfterEdit(Dataset *dataSet);
 
 private:
+    void releaseConnection();
+
     // Declared first: the connection must exist before the datasets.
     QString m_databasePath;
     QString m_connectionName;

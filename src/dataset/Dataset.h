@@ -145,34 +145,41 @@ protected:
     virtual int storedRowCount() const = 0;
     virtual QVector<QVariant> storedRow(int row) const = 0;
     virtual QVariant storedRowKey(int row) const = 0;
+    // -1 when no stored row has that key.
     virtual int storedRowOfKey(const QVariant &key) const = 0;
-    // Each returns the stored row number of the written row afterwards.
-    virtual int insertStoredRow(const QVector<QVariant> &values, const QVector<bool> &assigned) = 0;
-    virtual int updateStoredRow(int row, const QVector<QVariant> &values, const QVector<bool> &changed) = 0;
-    virtual void deleteStoredRow(int row) = 0;
 
-    // For a detail: its rows must be read again (the master row changed).
-    void reloadRows();
-    // Called before a move: a pending change is posted or dropped.
-    void settlePendingChange();
-    // Initial values for a new row (a detail's link to its master).
+    // Writing; a dataset that does not override these is read only. Insert
+    // and update give the stored row number of the written row afterwards
+    // (-1 when it no longer belongs to the dataset).
+    virtual bool isReadOnly() const;
+    virtual int insertStoredRow(const QVector<QVariant> &values, const QVector<bool> &assigned);
+    virtual int updateStoredRow(int row, const QVector<QVariant> &values, const QVector<bool> &changed);
+    // Deletes in the database; forgetStoredRow() then drops it from the rows.
+    virtual void deleteStoredRow(int row);
+    virtual void forgetStoredRow(int row);
+    // Values a new row starts with (a detail's link to its master).
     virtual void prepareNewRow(QVector<QVariant> &values) const;
+
+    QString displayName() const;
     int columnIndex(const QString &name) const;
 
 private:
+    friend class Field;
     friend class Table;
 
     void setState(State state);
     void requireActive() const;
-    void requireEditing() const;
+    void requireWritable() const;
     int toStoredRow(int row) const;
     bool rowExists(int row) const;
-    void loadCurrent();
+    QVariant keyOfRow(int row) const;
+    int rowOfKey(const QVariant &key) const;
     void moveCurrent(int row);
-    void dropPending();
+    void settlePendingChange();
+    void dropPendingChange();
     void buildFields(const QVector<Column> &columns);
-    void releaseFields();
     void settleDetails();
+    void dropDetailChanges();
     void notifyDetails();
 
     QSqlDatabase m_connection;
@@ -191,6 +198,4 @@ private:
     QHash<int, QVariant> m_bookmarks;
     int m_nextBookmark = 1;
     QList<Table *> m_details;
-
-    friend class Field;
 };

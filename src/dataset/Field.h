@@ -55,6 +55,9 @@ public:
     void setTextSetter(TextSetter setter);
 
 private:
+    friend class Dataset;
+    Field(Dataset *dataset, const QString &fieldName, FieldKind kind, bool declared);
+
     Dataset *m_dataset;
     QString m_fieldName;
     FieldKind m_kind;

@@ -28,9 +28,6 @@ protected:
     QVector<QVariant> storedRow(int row) const override;
     QVariant storedRowKey(int row) const override;
     int storedRowOfKey(const QVariant &key) const override;
-    int insertStoredRow(const QVector<QVariant> &values, const QVector<bool> &assigned) override;
-    int updateStoredRow(int row, const QVector<QVariant> &values, const QVector<bool> &changed) override;
-    void deleteStoredRow(int row) override;
 
 private:
     QString m_sql;

@@ -39,9 +39,11 @@ protected:
     QVector<QVariant> storedRow(int row) const override;
     QVariant storedRowKey(int row) const override;
     int storedRowOfKey(const QVariant &key) const override;
+    bool isReadOnly() const override;
     int insertStoredRow(const QVector<QVariant> &values, const QVector<bool> &assigned) override;
     int updateStoredRow(int row, const QVector<QVariant> &values, const QVector<bool> &changed) override;
     void deleteStoredRow(int row) override;
+    void forgetStoredRow(int row) override;
     void prepareNewRow(QVector<QVariant> &values) const override;
 
 private:
@@ -49,23 +51,27 @@ private:
 
     void followMaster();
     void resetKeys();
-    bool fetchKeys(int wanted) const;
-    QVector<QVariant> readRow(qint64 key) const;
+    bool fetchKeys(int row) const;
     void readBlock(int block) const;
-    QString filterClause() const;
+    int placeKey(qint64 key, const QVector<QVariant> &values);
+    bool belongsHere(const QVector<QVariant> &values) const;
     QVariant masterValue() const;
+    QString quotedTable() const;
 
     QString m_tableName;
-    QString m_orderColumn;
-    QString m_selectList;
     QVector<Column> m_columns;
+    QString m_selectList;
+    // The column rows are ordered by: -1 for the rowid.
+    int m_orderColumn = -1;
+    // The column that holds the rowid under its own name, or -1.
+    int m_rowidColumn = -1;
     QPointer<Dataset> m_master;
     QString m_masterField;
     QString m_detailField;
+    int m_detailColumn = -1;
     QVariant m_linkValue;
     mutable QVector<qint64> m_keys;
     mutable bool m_allKeys = false;
-    mutable QVariant m_lastOrderValue;
     mutable RowCache m_cache;
     mutable QSqlQuery m_keyQuery;
 };
