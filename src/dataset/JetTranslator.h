@@ -1,0 +1,60 @@
+#pragma once
+
+#include "dataset/JetTokenizer.h"
+
+#include <QString>
+#include <QStringView>
+
+#include <vector>
+
+// Rewrites one Jet statement as SQLite text. Only what the two dialects write
+// differently is rewritten; every other token is copied as it stands:
+//   "text"              -> 'text'
+//   [a.b]               -> [a].[b]
+//   DELETE * FROM       -> DELETE FROM
+//   TRUE, FALSE         -> 1, 0 (yes/no columns hold 0 and 1)
+//   IIf(c, a, b)        -> CASE WHEN c THEN a ELSE b END
+//   isNull(x)           -> ((x) IS NULL)
+//   Mid$(t, k[, n])     -> jet_mid(t, k[, n])
+//   Format(d, p)        -> jet_format(d, p)
+//   a + b               -> jet_plus(a, b)   (Jet's + joins texts as well as adding numbers)
+class JetTranslator
+{
+public:
+    static QString translate(QStringView jet);
+
+private:
+    enum class Role { Space, Operand, Operator, Boundary };
+
+    struct Element
+    {
+        Role role;
+        qsizetype first;  // token range [first, last)
+        qsizetype last;
+        bool additive;    // + or -
+        bool plus;
+    };
+
+    explicit JetTranslator(QStringView jet);
+
+    void renderRange(qsizetype begin, qsizetype end);
+    std::vector<Element> elements(qsizetype begin, qsizetype end) const;
+    Element classifyName(qsizetype index, qsizetype end) const;
+    qsizetype additiveRun(const std::vector<Element> &elements, qsizetype start, int &plusCount) const;
+    void renderJoinedRun(const std::vector<Element> &elements, qsizetype start, qsizetype end, int plusCount);
+    void renderElement(const Element &element);
+    void renderGroup(qsizetype open, qsizetype last);
+    void renderCall(const Element &element);
+    void renderName(const JetTokenizer::Token &token);
+    void renderJetString(const JetTokenizer::Token &token);
+    void renderOperator(const JetTokenizer::Token &token);
+
+    QStringView text(const JetTokenizer::Token &token) const;
+    QStringView text(qsizetype index) const { return text(m_tokens[index]); }
+    bool isKeyword(qsizetype index, QStringView keyword) const;
+
+    QStringView m_jet;
+    std::vector<JetTokenizer::Token> m_tokens;
+    std::vector<qsizetype> m_match;  // for an opening parenthesis, its closing one (token count if none)
+    QString m_out;
+};
