@@ -14,16 +14,17 @@
 
 namespace {
 
-// The program sends a few statement shapes, each with changing codes; the
-// cache holds far more than one session's worth and forgets the oldest.
-constexpr qsizetype CachedStatements = 512;
+// The program sends a few statement shapes, each with changing codes. The
+// cache is bounded by the characters it holds (about 2 MB), some hundreds of
+// statements, and forgets the least recently used first.
+constexpr qsizetype CachedCharacters = 1 << 20;
 
 } // namespace
 
 QString translateJetToSqlite(const QString &jetStatement)
 {
     static QMutex mutex;
-    static QCache<QString, QString> cache(CachedStatements);
+    static QCache<QString, QString> cache(CachedCharacters);
     {
         const QMutexLocker lock(&mutex);
         if (const QString *translated = cache.object(jetStatement))
@@ -31,7 +32,7 @@ QString translateJetToSqlite(const QString &jetStatement)
     }
     const QString translated = JetTranslator::translate(jetStatement);
     const QMutexLocker lock(&mutex);
-    cache.insert(jetStatement, new QString(translated));
+    cache.insert(jetStatement, new QString(translated), jetStatement.size() + translated.size());
     return translated;
 }
 

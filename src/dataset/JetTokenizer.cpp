@@ -22,17 +22,15 @@ class Scanner
 public:
     explicit Scanner(QStringView text) : m_text(text) {}
 
-    std::vector<JetTokenizer::Token> run()
+    void run(std::vector<JetTokenizer::Token> &tokens)
     {
-        std::vector<JetTokenizer::Token> tokens;
-        tokens.reserve(m_text.size() / 4 + 8);
+        tokens.clear();
         while (m_pos < m_text.size()) {
             const qsizetype begin = m_pos;
             bool plain = false;
             const JetTokenizer::Kind kind = next(plain);
             tokens.push_back({kind, begin, m_pos - begin, plain});
         }
-        return tokens;
     }
 
 private:
@@ -157,7 +155,7 @@ private:
 
 } // namespace
 
-std::vector<JetTokenizer::Token> JetTokenizer::tokenize(QStringView text)
+void JetTokenizer::tokenize(QStringView text, std::vector<Token> &tokens)
 {
-    return Scanner(text).run();
+    Scanner(text).run(tokens);
 }

@@ -31,5 +31,6 @@ public:
         bool plainName;  // a single identifier, neither bracketed nor dotted
     };
 
-    static std::vector<Token> tokenize(QStringView text);
+    // Fills `tokens` (emptied first) with the tokens of `text`.
+    static void tokenize(QStringView text, std::vector<Token> &tokens);
 };

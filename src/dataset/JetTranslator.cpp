@@ -3,32 +3,55 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
-#include <array>
+#include <initializer_list>
 
 using Kind = JetTokenizer::Kind;
 using Token = JetTokenizer::Token;
 
 namespace {
 
-// Words that end an arithmetic expression: an operand of + never reaches
-// past them. LEFT and RIGHT are also the names of functions.
-constexpr std::array<QStringView, 43> ReservedWords = {
-    u"ALL", u"AND", u"AS", u"ASC", u"BETWEEN", u"BY", u"CASE", u"DELETE", u"DESC",
-    u"DISTINCT", u"DISTINCTROW", u"ELSE", u"END", u"EQV", u"EXISTS", u"FROM", u"FULL",
-    u"GROUP", u"HAVING", u"IMP", u"IN", u"INNER", u"INSERT", u"INTO", u"IS", u"JOIN",
-    u"LEFT", u"LIKE", u"NOT", u"ON", u"OR", u"ORDER", u"OUTER", u"PIVOT", u"RIGHT",
-    u"SELECT", u"SET", u"THEN", u"TOP", u"TRANSFORM", u"UNION", u"UPDATE", u"VALUES",
-};
-
-bool sameWord(QStringView a, QStringView b)
+// Compares a name with a word written in ASCII letters (and "$"), ignoring
+// case as Jet does.
+bool sameWord(QStringView name, QStringView word)
 {
-    return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
+    if (name.size() != word.size())
+        return false;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        if ((name[i].unicode() | 0x20) != (word[i].unicode() | 0x20))
+            return false;
+    }
+    return true;
 }
 
+// Words that end an arithmetic expression: an operand of + never reaches
+// past them. LEFT and RIGHT are also the names of functions.
 bool isReserved(QStringView word)
 {
-    return std::any_of(ReservedWords.begin(), ReservedWords.end(),
-                       [word](QStringView reserved) { return sameWord(word, reserved); });
+    const auto among = [word](std::initializer_list<QStringView> words) {
+        return std::any_of(words.begin(), words.end(), [word](QStringView reserved) { return sameWord(word, reserved); });
+    };
+    switch (word.size()) {
+    case 2:
+        return among({u"AS", u"BY", u"IN", u"IS", u"ON", u"OR"});
+    case 3:
+        return among({u"ALL", u"AND", u"ASC", u"END", u"EQV", u"IMP", u"NOT", u"SET", u"TOP"});
+    case 4:
+        return among({u"CASE", u"DESC", u"ELSE", u"FROM", u"FULL", u"INTO", u"JOIN", u"LEFT", u"LIKE", u"THEN"});
+    case 5:
+        return among({u"GROUP", u"INNER", u"ORDER", u"OUTER", u"PIVOT", u"RIGHT", u"UNION"});
+    case 6:
+        return among({u"DELETE", u"EXISTS", u"HAVING", u"INSERT", u"SELECT", u"UPDATE", u"VALUES"});
+    case 7:
+        return sameWord(word, u"BETWEEN");
+    case 8:
+        return sameWord(word, u"DISTINCT");
+    case 9:
+        return sameWord(word, u"TRANSFORM");
+    case 11:
+        return sameWord(word, u"DISTINCTROW");
+    default:
+        return false;
+    }
 }
 
 bool isFunctionName(QStringView word)
@@ -40,14 +63,21 @@ bool isFunctionName(QStringView word)
 
 QString JetTranslator::translate(QStringView jet)
 {
-    JetTranslator translator(jet);
-    translator.renderRange(0, qsizetype(translator.m_tokens.size()));
+    thread_local Workspace workspace;
+    JetTranslator translator(jet, workspace);
+    translator.renderRange(0, qsizetype(workspace.tokens.size()));
+    // An unusually long statement does not keep its room for good.
+    constexpr std::size_t KeptTokens = 16384;
+    if (workspace.tokens.capacity() > KeptTokens)
+        workspace = Workspace();
+    translator.flush();
     return std::move(translator.m_out);
 }
 
-JetTranslator::JetTranslator(QStringView jet)
-    : m_jet(jet), m_tokens(JetTokenizer::tokenize(jet))
+JetTranslator::JetTranslator(QStringView jet, Workspace &workspace)
+    : m_jet(jet), m_tokens(workspace.tokens), m_match(workspace.match), m_elements(workspace.elements)
 {
+    JetTokenizer::tokenize(jet, m_tokens);
     const qsizetype count = qsizetype(m_tokens.size());
     m_match.assign(m_tokens.size(), count);
     QVarLengthArray<qsizetype, 32> open;
@@ -59,6 +89,8 @@ JetTranslator::JetTranslator(QStringView jet)
             open.removeLast();
         }
     }
+    m_elements.clear();
+    m_elements.reserve(m_tokens.size());
     m_out.reserve(jet.size() + jet.size() / 4 + 16);
 }
 
@@ -77,16 +109,17 @@ bool JetTranslator::isKeyword(qsizetype index, QStringView keyword) const
 // precedence: * / \ ^ MOD bind tighter, and - folds left together with +.
 void JetTranslator::renderRange(qsizetype begin, qsizetype end)
 {
-    const std::vector<Element> list = elements(begin, end);
-    const qsizetype count = qsizetype(list.size());
-    qsizetype i = 0;
-    while (i < count) {
-        const Element &element = list[i];
+    const qsizetype first = qsizetype(m_elements.size());
+    pushElements(begin, end);
+    const qsizetype last = qsizetype(m_elements.size());
+    qsizetype i = first;
+    while (i < last) {
+        const Element element = m_elements[i];
         if (element.role == Role::Operand || (element.role == Role::Operator && element.additive)) {
             int plusCount = 0;
-            const qsizetype runEnd = additiveRun(list, i, plusCount);
+            const qsizetype runEnd = additiveRun(i, last, plusCount);
             if (plusCount > 0) {
-                renderJoinedRun(list, i, runEnd, plusCount);
+                renderJoinedRun(i, runEnd, plusCount);
                 i = runEnd;
                 continue;
             }
@@ -96,27 +129,26 @@ void JetTranslator::renderRange(qsizetype begin, qsizetype end)
         // Jet's "DELETE * FROM t" is SQLite's "DELETE FROM t".
         if (element.role == Role::Boundary && isKeyword(element.first, u"DELETE")) {
             qsizetype k = i;
-            if (k < count && list[k].role == Role::Space)
+            if (k < last && m_elements[k].role == Role::Space)
                 ++k;
-            if (k < count && list[k].role == Role::Operator && text(list[k].first) == u"*") {
+            if (k < last && m_elements[k].role == Role::Operator && text(m_elements[k].first) == u"*") {
                 ++k;
-                if (k < count && list[k].role == Role::Space)
+                if (k < last && m_elements[k].role == Role::Space)
                     ++k;
-                m_out += u' ';
+                put(u' ');
                 i = k;
             }
         }
     }
+    m_elements.resize(std::size_t(first));
 }
 
-std::vector<JetTranslator::Element> JetTranslator::elements(qsizetype begin, qsizetype end) const
+void JetTranslator::pushElements(qsizetype begin, qsizetype end)
 {
-    std::vector<Element> list;
-    list.reserve(std::size_t(end - begin));
     qsizetype i = begin;
     while (i < end) {
         const Token &token = m_tokens[i];
-        Element element{Role::Boundary, i, i + 1, false, false};
+        Element &element = m_elements.emplace_back(Element{Role::Boundary, i, i + 1, false, false});
         switch (token.kind) {
         case Kind::Space:
             element.role = Role::Space;
@@ -126,65 +158,68 @@ std::vector<JetTranslator::Element> JetTranslator::elements(qsizetype begin, qsi
             element.last = std::min(m_match[i] + 1, end);
             break;
         case Kind::Name:
-            element = classifyName(i, end);
+            classifyName(element, end);
             break;
         case Kind::Number:
         case Kind::JetString:
         case Kind::SqlString:
             element.role = Role::Operand;
             break;
-        case Kind::Operator: {
-            const QChar c = m_jet[token.begin];
-            if (token.length == 1 && QStringView(u"+-*/\\^").contains(c)) {
-                element.role = Role::Operator;
-                element.additive = c == u'+' || c == u'-';
-                element.plus = c == u'+';
+        case Kind::Operator:
+            if (token.length == 1) {
+                switch (m_jet[token.begin].unicode()) {
+                case u'+':
+                    element.plus = true;
+                    Q_FALLTHROUGH();
+                case u'-':
+                    element.additive = true;
+                    Q_FALLTHROUGH();
+                case u'*': case u'/': case u'\\': case u'^':
+                    element.role = Role::Operator;
+                    break;
+                default:
+                    break;
+                }
             }
             break;
-        }
         case Kind::Close:
         case Kind::Comma:
         case Kind::Other:
             break;
         }
-        list.push_back(element);
         i = element.last;
     }
-    return list;
 }
 
-JetTranslator::Element JetTranslator::classifyName(qsizetype index, qsizetype end) const
+void JetTranslator::classifyName(Element &element, qsizetype end) const
 {
-    Element element{Role::Operand, index, index + 1, false, false};
-    const Token &token = m_tokens[index];
+    element.role = Role::Operand;
+    const Token &token = m_tokens[element.first];
     if (!token.plainName)
-        return element;
+        return;
     const QStringView word = text(token);
-    qsizetype next = index + 1;
+    qsizetype next = element.first + 1;
     if (next < end && m_tokens[next].kind == Kind::Space)
         ++next;
-    if (next < end && m_tokens[next].kind == Kind::Open && isFunctionName(word)) {
+    if (next < end && m_tokens[next].kind == Kind::Open && isFunctionName(word))
         element.last = std::min(m_match[next] + 1, end);
-        return element;
-    }
-    if (sameWord(word, u"MOD"))
+    else if (sameWord(word, u"MOD"))
         element.role = Role::Operator;
     else if (isReserved(word))
         element.role = Role::Boundary;
-    return element;
 }
 
 // The run that starts at `start`: operands joined by arithmetic operators,
 // unary signs included. Returns the element after its last operand and
 // counts the binary + signs inside it.
-qsizetype JetTranslator::additiveRun(const std::vector<Element> &list, qsizetype start, int &plusCount) const
+qsizetype JetTranslator::additiveRun(qsizetype start, qsizetype end, int &plusCount) const
 {
     bool expectOperand = true;
     bool pendingPlus = false;
     qsizetype afterLastOperand = start;
     plusCount = 0;
-    for (qsizetype k = start; k < qsizetype(list.size()); ++k) {
-        const Element &element = list[k];
+    for (qsizetype k = start; k < end; ++k) {
+        const Element &element = m_elements[k];
         if (element.role == Role::Space)
             continue;
         if (expectOperand) {
@@ -208,44 +243,44 @@ qsizetype JetTranslator::additiveRun(const std::vector<Element> &list, qsizetype
 
 // Writes the run left-folded: a - b + c + d becomes
 // jet_plus(jet_plus(a - b,c),d). Blanks around each + are dropped.
-void JetTranslator::renderJoinedRun(const std::vector<Element> &list, qsizetype start, qsizetype end, int plusCount)
+void JetTranslator::renderJoinedRun(qsizetype start, qsizetype end, int plusCount)
 {
     for (int i = 0; i < plusCount; ++i)
-        m_out += u"jet_plus(";
+        put(u"jet_plus(");
     bool expectOperand = true;
     bool rightOfPlus = false;
     bool dropSpace = false;
-    const Element *pendingSpace = nullptr;
+    qsizetype pendingSpace = -1;
     for (qsizetype k = start; k < end; ++k) {
-        const Element &element = list[k];
+        const Element element = m_elements[k];
         if (element.role == Role::Space) {
-            pendingSpace = dropSpace ? nullptr : &element;
+            pendingSpace = dropSpace ? -1 : k;
             continue;
         }
         dropSpace = false;
         if (!expectOperand && element.role == Role::Operator && element.additive) {
             if (rightOfPlus)
-                m_out += u')';
+                put(u')');
             rightOfPlus = element.plus;
             if (element.plus) {
-                m_out += u',';
-                pendingSpace = nullptr;
+                put(u',');
+                pendingSpace = -1;
                 dropSpace = true;
                 expectOperand = true;
                 continue;
             }
         }
-        if (pendingSpace)
-            renderElement(*pendingSpace);
-        pendingSpace = nullptr;
+        if (pendingSpace >= 0)
+            renderElement(m_elements[pendingSpace]);
+        pendingSpace = -1;
         renderElement(element);
         expectOperand = element.role != Role::Operand;
     }
     if (rightOfPlus)
-        m_out += u')';
+        put(u')');
 }
 
-void JetTranslator::renderElement(const Element &element)
+void JetTranslator::renderElement(Element element)
 {
     const Token &token = m_tokens[element.first];
     switch (token.kind) {
@@ -265,7 +300,7 @@ void JetTranslator::renderElement(const Element &element)
         renderOperator(token);
         return;
     default:
-        m_out += text(token);
+        copy(text(token));
         return;
     }
 }
@@ -274,13 +309,13 @@ void JetTranslator::renderElement(const Element &element)
 void JetTranslator::renderGroup(qsizetype open, qsizetype last)
 {
     const bool closed = m_match[open] < last;
-    m_out += u'(';
+    copy(text(open));
     renderRange(open + 1, closed ? last - 1 : last);
     if (closed)
-        m_out += u')';
+        copy(text(last - 1));
 }
 
-void JetTranslator::renderCall(const Element &element)
+void JetTranslator::renderCall(Element element)
 {
     const qsizetype name = element.first;
     qsizetype open = name + 1;
@@ -309,35 +344,35 @@ void JetTranslator::renderCall(const Element &element)
     const QStringView word = text(name);
     const qsizetype count = arguments.size();
     if (sameWord(word, u"IIf") && count == 3) {
-        m_out += u"CASE WHEN ";
+        put(u"CASE WHEN ");
         argument(0);
-        m_out += u" THEN ";
+        put(u" THEN ");
         argument(1);
-        m_out += u" ELSE ";
+        put(u" ELSE ");
         argument(2);
-        m_out += u" END";
+        put(u" END");
     } else if (sameWord(word, u"isNull") && count == 1) {
-        m_out += u"((";
+        put(u"((");
         argument(0);
-        m_out += u") IS NULL)";
+        put(u") IS NULL)");
     } else if ((sameWord(word, u"Mid$") || sameWord(word, u"Mid")) && (count == 2 || count == 3)) {
-        m_out += u"jet_mid(";
+        put(u"jet_mid(");
         for (qsizetype i = 0; i < count; ++i) {
             if (i > 0)
-                m_out += u',';
+                put(u',');
             argument(i);
         }
-        m_out += u')';
+        put(u')');
     } else if ((sameWord(word, u"Format") || sameWord(word, u"Format$")) && count == 2) {
-        m_out += u"jet_format(";
+        put(u"jet_format(");
         argument(0);
-        m_out += u',';
+        put(u',');
         argument(1);
-        m_out += u')';
+        put(u')');
     } else {
-        m_out += word;
+        copy(word);
         if (open > name + 1)
-            m_out += text(name + 1);
+            copy(text(name + 1));
         renderGroup(open, element.last);
     }
 }
@@ -347,11 +382,11 @@ void JetTranslator::renderName(const Token &token)
     const QStringView name = text(token);
     if (token.plainName) {
         if (sameWord(name, u"TRUE"))
-            m_out += u'1';
+            put(u'1');
         else if (sameWord(name, u"FALSE"))
-            m_out += u'0';
+            put(u'0');
         else
-            m_out += name;
+            copy(name);
         return;
     }
     // Jet reads [letra.codigo] as the column codigo of letra; SQLite would
@@ -360,24 +395,27 @@ void JetTranslator::renderName(const Token &token)
     while (i < name.size()) {
         const qsizetype bracket = name.indexOf(u'[', i);
         if (bracket < 0) {
-            m_out += name.sliced(i);
+            copy(name.sliced(i));
             return;
         }
-        m_out += name.sliced(i, bracket - i);
+        copy(name.sliced(i, bracket - i));
         const qsizetype close = name.indexOf(u']', bracket);
         if (close < 0) {
-            m_out += name.sliced(bracket);
+            copy(name.sliced(bracket));
             return;
         }
-        const QStringView inner = name.sliced(bracket + 1, close - bracket - 1);
-        m_out += u'[';
-        for (QChar c : inner) {
-            if (c == u'.')
-                m_out += u"].[";
-            else
-                m_out += c;
+        copy(name.sliced(bracket, 1));
+        for (qsizetype part = bracket + 1;;) {
+            const qsizetype dot = name.indexOf(u'.', part);
+            if (dot < 0 || dot > close) {
+                copy(name.sliced(part, close - part));
+                break;
+            }
+            copy(name.sliced(part, dot - part));
+            put(u"].[");
+            part = dot + 1;
         }
-        m_out += u']';
+        copy(name.sliced(close, 1));
         i = close + 1;
     }
 }
@@ -385,24 +423,64 @@ void JetTranslator::renderName(const Token &token)
 // "it's ""fine""" becomes 'it''s "fine"'.
 void JetTranslator::renderJetString(const Token &token)
 {
-    const QStringView literal = text(token);
-    m_out += u'\'';
-    const QStringView inner = literal.sliced(1, literal.size() - 2);
+    const QStringView inner = text(token).sliced(1, token.length - 2);
+    put(u'\'');
+    qsizetype from = 0;
     for (qsizetype i = 0; i < inner.size(); ++i) {
-        const QChar c = inner[i];
-        if (c == u'"')
+        if (inner[i] == u'"') {
+            copy(inner.sliced(from, i - from));
+            from = i + 1;  // the first of a doubled quote is dropped
             ++i;
-        else if (c == u'\'')
-            m_out += u'\'';
-        m_out += c;
+        } else if (inner[i] == u'\'') {
+            copy(inner.sliced(from, i - from));
+            put(u'\'');
+            from = i;      // the quote itself goes out with the next piece
+        }
     }
-    m_out += u'\'';
+    copy(inner.sliced(from));
+    put(u'\'');
+}
+
+// Text taken unchanged from the statement is gathered and appended in one
+// piece when something else must be written.
+void JetTranslator::copy(QStringView slice)
+{
+    const qsizetype offset = slice.data() - m_jet.data();
+    if (offset != m_copyEnd) {
+        flush();
+        m_copyBegin = offset;
+    }
+    m_copyEnd = offset + slice.size();
+}
+
+void JetTranslator::put(QStringView written)
+{
+    flush();
+    m_out += written;
+}
+
+void JetTranslator::put(QChar written)
+{
+    flush();
+    m_out += written;
+}
+
+void JetTranslator::flush()
+{
+    if (m_copyEnd > m_copyBegin)
+        m_out += m_jet.sliced(m_copyBegin, m_copyEnd - m_copyBegin);
+    m_copyBegin = m_copyEnd;
+}
+
+bool JetTranslator::endsWithMinus() const
+{
+    return m_copyEnd > m_copyBegin ? m_jet[m_copyEnd - 1] == u'-' : m_out.endsWith(u'-');
 }
 
 void JetTranslator::renderOperator(const Token &token)
 {
     // Two minus signs in a row would start an SQLite comment.
-    if (m_jet[token.begin] == u'-' && m_out.endsWith(u'-'))
-        m_out += u' ';
-    m_out += text(token);
+    if (m_jet[token.begin] == u'-' && endsWithMinus())
+        put(u' ');
+    copy(text(token));
 }

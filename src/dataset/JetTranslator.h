@@ -35,26 +35,46 @@ private:
         bool plus;
     };
 
-    explicit JetTranslator(QStringView jet);
+    // Room for one translation, kept by each thread from one statement to the
+    // next so that translating allocates nothing but its result.
+    struct Workspace
+    {
+        std::vector<JetTokenizer::Token> tokens;
+        std::vector<qsizetype> match;  // for an opening parenthesis, its closing one (token count if none)
+        // The elements of the ranges being rendered, innermost last; never
+        // more than the tokens, so references into it stay valid.
+        std::vector<Element> elements;
+    };
+
+    JetTranslator(QStringView jet, Workspace &workspace);
 
     void renderRange(qsizetype begin, qsizetype end);
-    std::vector<Element> elements(qsizetype begin, qsizetype end) const;
-    Element classifyName(qsizetype index, qsizetype end) const;
-    qsizetype additiveRun(const std::vector<Element> &elements, qsizetype start, int &plusCount) const;
-    void renderJoinedRun(const std::vector<Element> &elements, qsizetype start, qsizetype end, int plusCount);
-    void renderElement(const Element &element);
+    void pushElements(qsizetype begin, qsizetype end);
+    void classifyName(Element &element, qsizetype end) const;
+    qsizetype additiveRun(qsizetype start, qsizetype end, int &plusCount) const;
+    void renderJoinedRun(qsizetype start, qsizetype end, int plusCount);
+    void renderElement(Element element);
     void renderGroup(qsizetype open, qsizetype last);
-    void renderCall(const Element &element);
+    void renderCall(Element element);
     void renderName(const JetTokenizer::Token &token);
     void renderJetString(const JetTokenizer::Token &token);
     void renderOperator(const JetTokenizer::Token &token);
+
+    void copy(QStringView slice);
+    void put(QStringView written);
+    void put(QChar written);
+    void flush();
+    bool endsWithMinus() const;
 
     QStringView text(const JetTokenizer::Token &token) const;
     QStringView text(qsizetype index) const { return text(m_tokens[index]); }
     bool isKeyword(qsizetype index, QStringView keyword) const;
 
     QStringView m_jet;
-    std::vector<JetTokenizer::Token> m_tokens;
-    std::vector<qsizetype> m_match;  // for an opening parenthesis, its closing one (token count if none)
+    std::vector<JetTokenizer::Token> &m_tokens;
+    std::vector<qsizetype> &m_match;
+    std::vector<Element> &m_elements;
     QString m_out;
+    qsizetype m_copyBegin = 0;  // statement text still to be appended to m_out
+    qsizetype m_copyEnd = 0;
 };
