@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -76,11 +77,14 @@ void jetPlus(sqlite3_context *context, int, sqlite3_value **arguments)
     sqlite3_result_double(context, sqlite3_value_double(left) + sqlite3_value_double(right));
 }
 
-// Jet rounds a fractional position half to even, as CLng does.
+// Jet rounds a fractional position half to even, as CLng does. Values far
+// beyond any text's length are held at a bound that still means "past the end".
 sqlite3_int64 wholeNumber(sqlite3_value *value)
 {
-    if (sqlite3_value_numeric_type(value) == SQLITE_FLOAT)
-        return sqlite3_int64(std::nearbyint(sqlite3_value_double(value)));
+    if (sqlite3_value_numeric_type(value) == SQLITE_FLOAT) {
+        constexpr double Bound = 1e18;
+        return sqlite3_int64(std::clamp(std::nearbyint(sqlite3_value_double(value)), -Bound, Bound));
+    }
     return sqlite3_value_int64(value);
 }
 

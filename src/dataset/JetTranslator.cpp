@@ -66,11 +66,11 @@ QString JetTranslator::translate(QStringView jet)
     thread_local Workspace workspace;
     JetTranslator translator(jet, workspace);
     translator.renderRange(0, qsizetype(workspace.tokens.size()));
+    translator.flush();
     // An unusually long statement does not keep its room for good.
     constexpr std::size_t KeptTokens = 16384;
     if (workspace.tokens.capacity() > KeptTokens)
         workspace = Workspace();
-    translator.flush();
     return std::move(translator.m_out);
 }
 

@@ -46,8 +46,8 @@ QStringList selectItems()
     for (const CharacterBoxes &boxes : AccountBoxes) {
         const QLatin1String column(boxes.column);
         for (int k = 1; k <= boxes.count; ++k) {
-            // The first box carries a double blank before AS, as the form's
-            // template has always received it.
+            // The first box has two blanks before AS: the statement text stays
+            // exactly as it has always been sent, and a user may see it.
             const bool firstBox = &boxes == AccountBoxes && k == 1;
             items << QStringLiteral("IIf(isNull(letra.") + column + QStringLiteral("),\" \",Mid$([letra.") + column
                          + QStringLiteral("],") + QString::number(k) + QStringLiteral(",1))") + (firstBox ? QLatin1String("  AS ") : QLatin1String(" AS "))

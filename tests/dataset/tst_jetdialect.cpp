@@ -86,6 +86,7 @@ private slots:
         QTest::newRow("minus then plus folds left") << "10 - 2 + 3" << QVariant(11);
         QTest::newRow("plus then minus folds left") << "10 + 2 - 3" << QVariant(9);
         QTest::newRow("unary signs") << "-1 + -5 * 2" << QVariant(-11);
+        QTest::newRow("minus a negative number") << "1--1" << QVariant(2);
         QTest::newRow("parentheses") << R"("a" + ("b" + "c"))" << QVariant("abc");
         QTest::newRow("comparison ends the operand") << R"(IIf("a" + "b" = "ab", 1, 0))" << QVariant(1);
         QTest::newRow("NOT takes the whole sum") << "NOT 1 + -1" << QVariant(1);
@@ -226,6 +227,8 @@ private slots:
         runChecked(QStringLiteral("DELETE * FROM posicionelementos WHERE formato = 1"));
         QCOMPARE(count("formato = 1", "posicionelementos"), 0);
         QCOMPARE(count("formato = 2", "posicionelementos"), 1);
+        runChecked(QStringLiteral("delete *from posicionelementos where formato = 2"));
+        QCOMPARE(count("formato = 2", "posicionelementos"), 0);
 
         runChecked(QStringLiteral("INSERT INTO posicionelementos (formato,objeto,x,y,height,width) VALUES(7,\"Label1\",10.00,20.00,5.00,30.00);"));
         runChecked(QStringLiteral("INSERT INTO posicionelementos (formato,objeto,x,y,height,width) VALUES(7,\"Label2\",3.14,-0.50,5.00,30.00);"));
