@@ -1,12 +1,56 @@
 #include "dataset/JetDialect.h"
 
+#include "dataset/DatabaseError.h"
+#include "dataset/JetFunctions.h"
+#include "dataset/JetTranslator.h"
+
+#include <QCache>
+#include <QMutex>
 #include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QVariant>
+
+#include <sqlite3.h>
+
+namespace {
+
+// The program sends a few statement shapes, each with changing codes. The
+// cache is bounded by the characters it holds (about 2 MB), some hundreds of
+// statements, and forgets the least recently used first.
+constexpr qsizetype CachedCharacters = 1 << 20;
+
+} // namespace
 
 QString translateJetToSqlite(const QString &jetStatement)
 {
-    return jetStatement;
+    static QMutex mutex;
+    static QCache<QString, QString> cache(CachedCharacters);
+    {
+        const QMutexLocker lock(&mutex);
+        if (const QString *translated = cache.object(jetStatement))
+            return *translated;
+    }
+    const QString translated = JetTranslator::translate(jetStatement);
+    const QMutexLocker lock(&mutex);
+    cache.insert(jetStatement, new QString(translated), jetStatement.size() + translated.size());
+    return translated;
 }
 
-void registerJetFunctions(const QSqlDatabase &)
+void registerJetFunctions(const QSqlDatabase &connection)
 {
+    const QVariant handle = connection.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        throw DatabaseError(QStringLiteral("La conexión no es una base de datos SQLite."));
+    sqlite3 *database = *static_cast<sqlite3 *const *>(handle.constData());
+    if (!database)
+        throw DatabaseError(QStringLiteral("La conexión con la base de datos no está abierta."));
+    if (installJetFunctions(database) != SQLITE_OK)
+        throw DatabaseError(QString::fromUtf8(sqlite3_errmsg(database)));
+}
+
+QString escapeJetText(const QString &value)
+{
+    QString escaped = value;
+    escaped.replace(u'"', QStringLiteral("\"\""));
+    return escaped;
 }

@@ -6,9 +6,17 @@ class QSqlDatabase;
 
 // The program writes its statements in the Jet (Access) dialect; the engine is
 // SQLite. The query layer sends every statement through this translation, so
-// the text a user may see stays the Jet text.
+// the text a user may see stays the Jet text. A double-quoted text is a string
+// literal here, as in Jet: a native statement must not quote names that way.
+// A text is translated once and the result kept for the next time.
 QString translateJetToSqlite(const QString &jetStatement);
 
 // Registers, on one open connection, the SQL functions that translated
 // statements call. Throws DatabaseError when the driver refuses them.
 void registerJetFunctions(const QSqlDatabase &connection);
+
+// The value with each double quote doubled, ready to stand between the double
+// quotes of a Jet statement ("SELECT * from monedas WHERE codigo = \"%1\""), so
+// no value can end the literal early. Put it in with a single QString::arg call
+// or by concatenation: a further chained .arg() would read a % inside the value.
+QString escapeJetText(const QString &value);

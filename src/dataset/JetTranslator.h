@@ -1,0 +1,80 @@
+#pragma once
+
+#include "dataset/JetTokenizer.h"
+
+#include <QString>
+#include <QStringView>
+
+#include <vector>
+
+// Rewrites one Jet statement as SQLite text. Only what the two dialects write
+// differently is rewritten; every other token is copied as it stands:
+//   "text"              -> 'text'
+//   [a.b]               -> [a].[b]
+//   DELETE * FROM       -> DELETE FROM
+//   TRUE, FALSE         -> 1, 0 (yes/no columns hold 0 and 1)
+//   IIf(c, a, b)        -> CASE WHEN c THEN a ELSE b END
+//   isNull(x)           -> ((x) IS NULL)
+//   Mid$(t, k[, n])     -> jet_mid(t, k[, n])
+//   Format(d, p)        -> jet_format(d, p)
+//   a + b               -> jet_plus(a, b)   (Jet's + joins texts as well as adding numbers)
+class JetTranslator
+{
+public:
+    static QString translate(QStringView jet);
+
+private:
+    enum class Role { Space, Operand, Operator, Boundary };
+
+    struct Element
+    {
+        Role role;
+        qsizetype first;  // token range [first, last)
+        qsizetype last;
+        bool additive;    // + or -
+        bool plus;
+    };
+
+    // Room for one translation, kept by each thread from one statement to the
+    // next so that translating allocates nothing but its result.
+    struct Workspace
+    {
+        std::vector<JetTokenizer::Token> tokens;
+        std::vector<qsizetype> match;  // for an opening parenthesis, its closing one (token count if none)
+        // The elements of the ranges being rendered, innermost last; never
+        // more than the tokens, so references into it stay valid.
+        std::vector<Element> elements;
+    };
+
+    JetTranslator(QStringView jet, Workspace &workspace);
+
+    void renderRange(qsizetype begin, qsizetype end);
+    void pushElements(qsizetype begin, qsizetype end);
+    void classifyName(Element &element, qsizetype end) const;
+    qsizetype additiveRun(qsizetype start, qsizetype end, int &plusCount) const;
+    void renderJoinedRun(qsizetype start, qsizetype end, int plusCount);
+    void renderElement(Element element);
+    void renderGroup(qsizetype open, qsizetype last);
+    void renderCall(Element element);
+    void renderName(const JetTokenizer::Token &token);
+    void renderJetString(const JetTokenizer::Token &token);
+    void renderOperator(const JetTokenizer::Token &token);
+
+    void copy(QStringView slice);
+    void put(QStringView written);
+    void put(QChar written);
+    void flush();
+    bool endsWithMinus() const;
+
+    QStringView text(const JetTokenizer::Token &token) const;
+    QStringView text(qsizetype index) const { return text(m_tokens[index]); }
+    bool isKeyword(qsizetype index, QStringView keyword) const;
+
+    QStringView m_jet;
+    std::vector<JetTokenizer::Token> &m_tokens;
+    std::vector<qsizetype> &m_match;
+    std::vector<Element> &m_elements;
+    QString m_out;
+    qsizetype m_copyBegin = 0;  // statement text still to be appended to m_out
+    qsizetype m_copyEnd = 0;
+};

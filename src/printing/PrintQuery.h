@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+// The print query: one row per instalment of a bill that is marked for
+// printing, every column already shaped for the pre-printed form. It is Jet
+// text, translated at the query layer like every other statement.
+class PrintQuery
+{
+public:
+    // The statement for the bill whose code is given as typed (blanks and
+    // control characters around it are ignored). Throws DatabaseError when
+    // the code is not a whole number: it goes into the statement as it
+    // stands, so any other text could change what the statement selects.
+    static QString statement(const QString &billCode);
+};

@@ -1,0 +1,302 @@
+#include "dataset/DatabaseError.h"
+#include "dataset/JetDialect.h"
+#include "support/TestPaths.h"
+
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sqlite3.h>
+
+// Statements in the Jet dialect run, through the translation, on a real
+// SQLite file built from the program's schema.
+class TestJetDialect : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_folder;
+    QSqlDatabase m_db;
+
+    // Runs one Jet statement; on failure returns the database's message.
+    QString run(QSqlQuery &query, const QString &jet)
+    {
+        if (query.exec(translateJetToSqlite(jet)))
+            return {};
+        return query.lastError().text();
+    }
+
+    QSqlQuery runChecked(const QString &jet)
+    {
+        QSqlQuery query(m_db);
+        const QString error = run(query, jet);
+        if (!error.isEmpty())
+            qFatal("%s\n%s", qPrintable(jet), qPrintable(error));
+        return query;
+    }
+
+    int count(const QString &sqliteWhere, const QString &table)
+    {
+        QSqlQuery query(m_db);
+        query.exec(QStringLiteral("SELECT count(*) FROM %1 WHERE %2").arg(table, sqliteWhere));
+        query.next();
+        return query.value(0).toInt();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_folder.isValid());
+        m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("jet"));
+        m_db.setDatabaseName(m_folder.filePath(QStringLiteral("vestamar.db")));
+        QVERIFY(m_db.open());
+        QFile schema(sourceTreePath(QStringLiteral("src/data/schema.sql")));
+        QVERIFY(schema.open(QIODevice::ReadOnly));
+        sqlite3 *handle = *static_cast<sqlite3 *const *>(m_db.driver()->handle().constData());
+        QCOMPARE(sqlite3_exec(handle, schema.readAll().constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+        registerJetFunctions(m_db);
+    }
+
+    void cleanupTestCase()
+    {
+        m_db.close();
+        m_db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("jet"));
+    }
+
+    void expressions_data()
+    {
+        QTest::addColumn<QString>("jet");
+        QTest::addColumn<QVariant>("expected");
+
+        const QVariant null;
+        QTest::newRow("texts join") << R"("a" + "b")" << QVariant("ab");
+        QTest::newRow("texts that look like numbers still join") << R"("1" + "2")" << QVariant("12");
+        QTest::newRow("numbers add") << "1 + 2" << QVariant(3);
+        QTest::newRow("fractions add") << "1.5 + 1" << QVariant(2.5);
+        QTest::newRow("numeric text adds to a number") << R"("1" + 2)" << QVariant(3);
+        QTest::newRow("null joined is null") << R"(Null + "x")" << null;
+        QTest::newRow("joined to null is null") << R"("x" + Null)" << null;
+        QTest::newRow("chain") << R"("a" + "b" + "c" + "d")" << QVariant("abcd");
+        QTest::newRow("product binds tighter") << "2 + 3 * 4" << QVariant(14);
+        QTest::newRow("minus then plus folds left") << "10 - 2 + 3" << QVariant(11);
+        QTest::newRow("plus then minus folds left") << "10 + 2 - 3" << QVariant(9);
+        QTest::newRow("unary signs") << "-1 + -5 * 2" << QVariant(-11);
+        QTest::newRow("minus a negative number") << "1--1" << QVariant(2);
+        QTest::newRow("parentheses") << R"("a" + ("b" + "c"))" << QVariant("abc");
+        QTest::newRow("comparison ends the operand") << R"(IIf("a" + "b" = "ab", 1, 0))" << QVariant(1);
+        QTest::newRow("NOT takes the whole sum") << "NOT 1 + -1" << QVariant(1);
+        QTest::newRow("sum inside a call") << R"(Mid$("x" + "yz", 1 + 1, 5))" << QVariant("yz");
+
+        QTest::newRow("IIf true") << R"(IIf(1 = 1, "y", "n"))" << QVariant("y");
+        QTest::newRow("IIf null condition takes the else") << R"(IIf(Null, "y", "n"))" << QVariant("n");
+        QTest::newRow("IIf condition with AND") << R"(iif(1 = 1 AND 2 = 3, "y", "n"))" << QVariant("n");
+        QTest::newRow("isNull of null") << "isNull(Null)" << QVariant(1);
+        QTest::newRow("isNull of empty text") << R"(ISNULL(""))" << QVariant(0);
+        QTest::newRow("isNull of a null sum") << R"(IsNull(1 + Null))" << QVariant(1);
+        QTest::newRow("isNull of OR keeps its operand whole") << "isNull(Null OR 1)" << QVariant(0);
+
+        QTest::newRow("Mid$ middle") << R"(Mid$("abcdef", 2, 3))" << QVariant("bcd");
+        QTest::newRow("Mid$ cut at the end") << R"(Mid$("abc", 3, 5))" << QVariant("c");
+        QTest::newRow("Mid$ past the end") << R"(Mid$("abc", 4, 1))" << QVariant("");
+        QTest::newRow("Mid$ of null") << "Mid$(Null, 1, 1)" << null;
+        QTest::newRow("Mid$ without length") << R"(mid$("abc", 2))" << QVariant("bc");
+        QTest::newRow("Mid counts characters") << QString::fromUtf8(R"(MID("ñandú", 4, 2))") << QVariant(QString::fromUtf8("dú"));
+        QTest::newRow("Mid$ of a number") << "Mid$(12345, 2, 2)" << QVariant("23");
+
+        QTest::newRow("Format ddmmyyyy") << R"(Format("2008-03-05 00:00:00", "ddmmyyyy"))" << QVariant("05032008");
+        QTest::newRow("Format dd") << R"(Format("2008-03-05 13:45:00", "dd"))" << QVariant("05");
+        QTest::newRow("Format mmmm") << R"(Format("2025-09-30 00:00:00", "mmmm"))" << QVariant("septiembre");
+        QTest::newRow("Format yyyy") << R"(format("0999-12-31 00:00:00", "yyyy"))" << QVariant("0999");
+        QTest::newRow("Format upper-case pattern") << R"(FORMAT("2008-03-05 00:00:00", "DD"))" << QVariant("05");
+        QTest::newRow("Format of null") << R"(Format(Null, "dd"))" << null;
+        QTest::newRow("Format of a text that is no date") << R"(Format("mañana", "dd"))" << QVariant(QString::fromUtf8("mañana"));
+
+        QTest::newRow("TRUE") << "TRUE" << QVariant(1);
+        QTest::newRow("false") << "false" << QVariant(0);
+    }
+
+    void expressions()
+    {
+        QFETCH(QString, jet);
+        QFETCH(QVariant, expected);
+        QSqlQuery query(m_db);
+        const QString error = run(query, QStringLiteral("SELECT ") + jet);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QVERIFY(query.next());
+        const QVariant value = query.value(0);
+        QCOMPARE(value.isNull(), expected.isNull());
+        QCOMPARE(value.toString(), expected.toString());
+    }
+
+    void refusedExpressions_data()
+    {
+        QTest::addColumn<QString>("jet");
+
+        QTest::newRow("text that is no number plus a number") << R"("a" + 1)";
+        QTest::newRow("date text plus days") << R"("2008-03-05 00:00:00" + 1)";
+        QTest::newRow("Mid$ from position 0") << R"(Mid$("abc", 0, 1))";
+        QTest::newRow("Mid$ negative length") << R"(Mid$("abc", 1, -1))";
+        QTest::newRow("Format time pattern") << R"(Format("2008-03-05 10:00:00", "hh"))";
+        QTest::newRow("Format abbreviated month") << R"(Format("2008-03-05 10:00:00", "mmm"))";
+    }
+
+    // Where Jet raises an error, the statement fails here too rather than
+    // giving a value Jet would not give.
+    void refusedExpressions()
+    {
+        QFETCH(QString, jet);
+        QSqlQuery query(m_db);
+        const bool ran = query.exec(translateJetToSqlite(QStringLiteral("SELECT ") + jet)) && query.next();
+        QVERIFY(!ran);
+    }
+
+    void literalsKeepTheirText_data()
+    {
+        QTest::addColumn<QString>("jet");
+        QTest::addColumn<QString>("value");
+
+        QTest::newRow("doubled quote") << R"("say ""hi""")" << R"(say "hi")";
+        QTest::newRow("single quote") << "\"it's\"" << "it's";
+        QTest::newRow("brackets and dots") << R"("[letra.codigo] + [x]")" << "[letra.codigo] + [x]";
+        QTest::newRow("keywords and functions") << R"j("DELETE * FROM t WHERE TRUE; IIf(a,b,c) Mid$(x,1,1)")j"
+                                                << "DELETE * FROM t WHERE TRUE; IIf(a,b,c) Mid$(x,1,1)";
+        QTest::newRow("comment marks") << "\"--x /* y\"" << "--x /* y";
+        QTest::newRow("SQLite literal passes through") << R"('a "b" ''c''')" << R"(a "b" 'c')";
+        QTest::newRow("empty") << R"("")" << "";
+    }
+
+    void literalsKeepTheirText()
+    {
+        QFETCH(QString, jet);
+        QFETCH(QString, value);
+        QSqlQuery query = runChecked(QStringLiteral("SELECT ") + jet);
+        QVERIFY(query.next());
+        QCOMPARE(query.value(0).toString(), value);
+    }
+
+    // A statement without Jet-only syntax reaches SQLite as it was written.
+    void nativeTextPassesUnchanged()
+    {
+        const QString native = QStringLiteral("SELECT codigo, count(*) FROM monedas WHERE codigo <> 'x' GROUP BY codigo ORDER BY 1");
+        QCOMPARE(translateJetToSqlite(native), native);
+        QCOMPARE(translateJetToSqlite(QStringLiteral("SELECT * from clientes WHERE codigo = 5")),
+                 QStringLiteral("SELECT * from clientes WHERE codigo = 5"));
+    }
+
+    // The look-ups, deletions and position statements that the program sends,
+    // exactly as it writes them.
+    void programStatements()
+    {
+        runChecked(QStringLiteral("INSERT INTO clientes (codigo, nombre) VALUES (5, 'Ana')"));
+        runChecked(QStringLiteral("INSERT INTO empresas (codigo, nombre) VALUES (3, 'Talleres')"));
+        runChecked(QStringLiteral("INSERT INTO monedas (codigo, concepto, genero) VALUES ('codigo', 'TRAMPA', 'F')"));
+        for (int letra : {7, 8})
+            for (int linea : {1, 2, 3})
+                runChecked(QStringLiteral("INSERT INTO vencimientos (letra, linea, imprimir) VALUES (%1, %2, 1)").arg(letra).arg(linea));
+        for (int formato : {1, 2})
+            runChecked(QStringLiteral("INSERT INTO posicionelementos (formato, objeto) VALUES (%1, 'Label1')").arg(formato));
+
+        QSqlQuery client = runChecked(QStringLiteral("SELECT * from clientes WHERE codigo = 5"));
+        QVERIFY(client.next());
+        QCOMPARE(client.value("nombre").toString(), QStringLiteral("Ana"));
+        QVERIFY(!client.next());
+
+        QSqlQuery company = runChecked(QStringLiteral("SELECT * from empresas WHERE codigo = 3"));
+        QVERIFY(company.next());
+        QCOMPARE(company.value("nombre").toString(), QStringLiteral("Talleres"));
+
+        QSqlQuery currency = runChecked(QStringLiteral("SELECT * from monedas WHERE codigo = \"EUR\""));
+        QVERIFY(currency.next());
+        QCOMPARE(currency.value("concepto").toString(), QStringLiteral("EUROS"));
+        QVERIFY(!currency.next());
+        // A double-quoted text is a value, never the column of that name.
+        QSqlQuery named = runChecked(QStringLiteral("SELECT * from monedas WHERE codigo = \"codigo\""));
+        QVERIFY(named.next());
+        QCOMPARE(named.value("concepto").toString(), QStringLiteral("TRAMPA"));
+        QVERIFY(!named.next());
+
+        runChecked(QStringLiteral("DELETE * from vencimientos WHERE letra  = 7"));
+        QCOMPARE(count("letra = 7", "vencimientos"), 0);
+        QCOMPARE(count("letra = 8", "vencimientos"), 3);
+
+        runChecked(QStringLiteral("DELETE * FROM posicionelementos WHERE formato = 1"));
+        QCOMPARE(count("formato = 1", "posicionelementos"), 0);
+        QCOMPARE(count("formato = 2", "posicionelementos"), 1);
+        runChecked(QStringLiteral("delete *from posicionelementos where formato = 2"));
+        QCOMPARE(count("formato = 2", "posicionelementos"), 0);
+
+        runChecked(QStringLiteral("INSERT INTO posicionelementos (formato,objeto,x,y,height,width) VALUES(7,\"Label1\",10.00,20.00,5.00,30.00);"));
+        runChecked(QStringLiteral("INSERT INTO posicionelementos (formato,objeto,x,y,height,width) VALUES(7,\"Label2\",3.14,-0.50,5.00,30.00);"));
+        QSqlQuery positions = runChecked(QStringLiteral("SELECT * FROM posicionelementos WHERE formato = 7"));
+        QVERIFY(positions.next());
+        QCOMPARE(positions.value("objeto").toString(), QStringLiteral("Label1"));
+        QCOMPARE(positions.value("x").toDouble(), 10.0);
+        QCOMPARE(positions.value("y").toDouble(), 20.0);
+        QCOMPARE(positions.value("height").toDouble(), 5.0);
+        QCOMPARE(positions.value("width").toDouble(), 30.0);
+        QVERIFY(positions.next());
+        QCOMPARE(positions.value("x").toDouble(), 3.14);
+        QCOMPARE(positions.value("y").toDouble(), -0.5);
+        QVERIFY(!positions.next());
+    }
+
+    // Values typed by the user go between double quotes; with their quotes
+    // doubled they can neither break the statement nor widen what it selects.
+    void quotedValues_data()
+    {
+        QTest::addColumn<QString>("value");
+
+        QTest::newRow("plain") << "USD";
+        QTest::newRow("quote inside") << "U\"SD";
+        QTest::newRow("quote at the end") << "USD\"";
+        QTest::newRow("attempt to widen") << R"(x" OR "1"="1)";
+        QTest::newRow("brackets and percent") << "[a.b] %1 %2";
+    }
+
+    void quotedValues()
+    {
+        QFETCH(QString, value);
+        runChecked(QStringLiteral("DELETE FROM monedas WHERE codigo <> 'EUR'"));
+        runChecked(QStringLiteral("DELETE FROM posicionelementos"));
+
+        runChecked(QStringLiteral("INSERT INTO monedas (codigo, concepto) VALUES (\"%1\", \"elegida\")").arg(escapeJetText(value)));
+        QSqlQuery currency = runChecked(QStringLiteral("SELECT * from monedas WHERE codigo = \"%1\"").arg(escapeJetText(value)));
+        QVERIFY(currency.next());
+        QCOMPARE(currency.value("codigo").toString(), value);
+        QCOMPARE(currency.value("concepto").toString(), QStringLiteral("elegida"));
+        QVERIFY(!currency.next());
+
+        runChecked(QStringLiteral("INSERT INTO posicionelementos (formato,objeto,x,y,height,width) VALUES(%1,\"%2\",%3,%4,%5,%6);")
+                       .arg(QStringLiteral("9"), escapeJetText(value), QStringLiteral("1.00"), QStringLiteral("2.00"),
+                            QStringLiteral("3.00"), QStringLiteral("4.00")));
+        QSqlQuery position = runChecked(QStringLiteral("SELECT * FROM posicionelementos WHERE formato = 9"));
+        QVERIFY(position.next());
+        QCOMPARE(position.value("objeto").toString(), value);
+        QCOMPARE(position.value("width").toDouble(), 4.0);
+        QVERIFY(!position.next());
+    }
+
+    void escapeLeavesOrdinaryValuesAlone()
+    {
+        QCOMPARE(escapeJetText(QStringLiteral("EUR")), QStringLiteral("EUR"));
+        QCOMPARE(escapeJetText(QStringLiteral("a\"b\"\"")), QStringLiteral("a\"\"b\"\"\"\""));
+    }
+
+    void registeringNeedsAnOpenSqliteConnection()
+    {
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, registerJetFunctions(QSqlDatabase()));
+        {
+            QSqlDatabase closed = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("closed"));
+            QVERIFY_THROWS_EXCEPTION(DatabaseError, registerJetFunctions(closed));
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("closed"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestJetDialect)
+#include "tst_jetdialect.moc"
