@@ -134,10 +134,16 @@ int measureWalk(const QString &path)
     TDataModule2 module(path);
     const double before = residentMiB();
     Table *bills = module.ADOTableLetra;
+    QElapsedTimer timer;
+    timer.start();
+    const int count = bills->recordCount();
+    const double countMs = timer.nsecsElapsed() / 1e6;
+    timer.restart();
     int walked = 0;
     for (bills->first(); !bills->eof(); bills->next())
         walked += bills->fieldValue(QStringLiteral("nombre_cliente")).isNull() ? 0 : 1;
-    std::printf("%d %.2f\n", walked, residentMiB() - before);
+    const double walkMs = timer.nsecsElapsed() / 1e6;
+    std::printf("%d %.2f %.1f %.1f\n", walked == count ? walked : -1, residentMiB() - before, countMs, walkMs);
     return 0;
 }
 
@@ -244,9 +250,10 @@ int main(int argc, char *argv[])
     walk.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--walk"), large});
     walk.waitForFinished(-1);
     const QList<QByteArray> walked = walk.readAllStandardOutput().trimmed().split(' ');
-    if (walked.size() == 2) {
-        std::printf("Walking all %s bills with first/next: %.1f MiB more resident memory\n", walked[0].constData(),
-                    walked[1].toDouble());
+    if (walked.size() == 4) {
+        std::printf("First record count of the bills: %.1f ms; walking all %s bills with first/next: %.0f ms, "
+                    "%.1f MiB more resident memory\n",
+                    walked[2].toDouble(), walked[0].constData(), walked[3].toDouble(), walked[1].toDouble());
     }
     measureMoves(large);
     return 0;
