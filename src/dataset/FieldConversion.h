@@ -1,0 +1,29 @@
+#pragma once
+
+#include "dataset/FieldKind.h"
+
+#include <QString>
+#include <QVariant>
+
+// How values move between a field's kind, what the database stores and what
+// the user types. Reading is lenient (a file may hold what another program
+// wrote); writing is strict and throws DatabaseError naming the field.
+namespace FieldConversion {
+
+// The kind of a column from its declared type ("MONEY", "VARCHAR(20)", ...).
+FieldKind kindOfDeclaredType(const QString &declaredType, bool integerPrimaryKey);
+
+// A value as the database gave it, in the field's kind; null stays null.
+QVariant fromStorage(FieldKind kind, const QVariant &stored);
+// A value of the field's kind as the database stores it.
+QVariant toStorage(FieldKind kind, const QVariant &value);
+
+// Any value written to a field, converted to the field's kind.
+QVariant convert(FieldKind kind, const QVariant &value, const QString &fieldName);
+// Typed text read in the field's kind; an empty text is null.
+QVariant fromText(FieldKind kind, const QString &text, const QString &fieldName);
+
+QString displayText(FieldKind kind, const QVariant &value);
+QString editText(FieldKind kind, const QVariant &value);
+
+} // namespace FieldConversion

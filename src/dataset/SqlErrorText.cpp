@@ -1,0 +1,9 @@
+#include "dataset/SqlErrorText.h"
+
+#include <QSqlError>
+
+QString sqlErrorText(const QSqlError &error)
+{
+    const QString text = error.databaseText();
+    return text.isEmpty() ? error.text() : text;
+}

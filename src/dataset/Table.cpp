@@ -1,0 +1,389 @@
+#include "dataset/Table.h"
+
+#include "dataset/DatabaseError.h"
+#include "dataset/Field.h"
+#include "dataset/FieldConversion.h"
+#include "dataset/SqlErrorText.h"
+
+#include <QSqlError>
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+// Keys are read ahead in chunks that grow with the rows already walked, so a
+// short walk reads little and a long one takes few statements.
+constexpr int FirstKeyChunk = 64;
+constexpr int LargestKeyChunk = 65536;
+
+QString quoted(const QString &identifier)
+{
+    return u'"' + QString(identifier).replace(u'"', QStringLiteral("\"\"")) + u'"';
+}
+
+bool sameLink(const QVariant &a, const QVariant &b)
+{
+    if (a.isNull() || b.isNull())
+        return a.isNull() == b.isNull();
+    return a == b;
+}
+
+QSqlQuery run(const QSqlDatabase &connection, const QString &statement, const QVariantList &values = {})
+{
+    QSqlQuery query(connection);
+    query.setForwardOnly(true);
+    bool ok = query.prepare(statement);
+    if (ok) {
+        for (const QVariant &value : values)
+            query.addBindValue(value);
+        ok = query.exec();
+    }
+    if (!ok)
+        throw DatabaseError(sqlErrorText(query.lastError()));
+    return query;
+}
+
+} // namespace
+
+Table::Table(const QSqlDatabase &connection, const QString &tableName, QObject *parent)
+    : Dataset(connection, parent), m_tableName(tableName)
+{
+}
+
+Table::~Table()
+{
+    if (m_master)
+        m_master->m_details.removeOne(this);
+}
+
+void Table::setMasterLink(Dataset *master, const QString &masterField, const QString &detailField)
+{
+    if (m_master)
+        m_master->m_details.removeOne(this);
+    m_master = master;
+    m_masterField = masterField;
+    m_detailField = detailField;
+    if (master)
+        master->m_details.append(this);
+}
+
+QVector<Dataset::Column> Table::openRows()
+{
+    QSqlQuery info = run(connection(), QStringLiteral("PRAGMA table_info(%1)").arg(quoted(m_tableName)));
+    struct Declared {
+        QString name;
+        QString type;
+        int pk;
+    };
+    QVector<Declared> declared;
+    while (info.next())
+        declared.append({info.value(1).toString(), info.value(2).toString(), info.value(5).toInt()});
+    if (declared.isEmpty())
+        throw DatabaseError(QStringLiteral("Falta la tabla %1 en la base de datos.").arg(m_tableName));
+
+    const auto keyCount = std::count_if(declared.cbegin(), declared.cend(), [](const Declared &d) { return d.pk > 0; });
+    QVector<Column> columns;
+    int orderColumn = -1;
+    int rowidColumn = -1;
+    QStringList select{QStringLiteral("rowid")};
+    for (const Declared &d : std::as_const(declared)) {
+        const bool key = keyCount == 1 && d.pk > 0;
+        const bool rowidAlias = key && d.type.trimmed().compare(u"INTEGER", Qt::CaseInsensitive) == 0;
+        if (rowidAlias)
+            rowidColumn = int(columns.size());
+        else if (key)
+            orderColumn = int(columns.size());
+        FieldKind kind = FieldConversion::kindOfDeclaredType(d.type, rowidAlias);
+        for (Field *field : std::as_const(m_declaredFields)) {
+            if (field->fieldName().compare(d.name, Qt::CaseInsensitive) == 0)
+                kind = field->kind();
+        }
+        columns.append({d.name, kind});
+        select.append(quoted(d.name));
+    }
+    const auto hasColumn = [&columns](const QString &name) {
+        return std::find_if(columns.cbegin(), columns.cend(), [&name](const Column &c) {
+            return c.name.compare(name, Qt::CaseInsensitive) == 0;
+        });
+    };
+    for (Field *field : std::as_const(m_declaredFields)) {
+        if (hasColumn(field->fieldName()) == columns.cend())
+            throw DatabaseError(QStringLiteral("Falta la columna %1 en la tabla %2.").arg(field->fieldName(), m_tableName));
+    }
+    m_detailColumn = -1;
+    if (m_master) {
+        const auto detail = hasColumn(m_detailField);
+        if (detail == columns.cend())
+            throw DatabaseError(QStringLiteral("Falta la columna %1 en la tabla %2.").arg(m_detailField, m_tableName));
+        m_detailColumn = int(detail - columns.cbegin());
+    }
+
+    m_columns = columns;
+    m_orderColumn = orderColumn;
+    m_rowidColumn = rowidColumn;
+    m_selectList = select.join(u", ");
+
+    QString keys = QStringLiteral("SELECT rowid FROM %1").arg(quotedTable());
+    QStringList conditions;
+    if (m_master)
+        conditions.append(quoted(m_detailField) + QStringLiteral(" = ?"));
+    if (m_orderColumn < 0)
+        conditions.append(QStringLiteral("rowid > ?"));
+    if (!conditions.isEmpty())
+        keys += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+    if (m_orderColumn < 0)
+        keys += QStringLiteral(" ORDER BY rowid LIMIT ?");
+    else
+        keys += QStringLiteral(" ORDER BY %1, rowid").arg(quoted(m_columns.at(m_orderColumn).name));
+    m_keyQuery = QSqlQuery(connection());
+    m_keyQuery.setForwardOnly(true);
+    if (!m_keyQuery.prepare(keys))
+        throw DatabaseError(sqlErrorText(m_keyQuery.lastError()));
+
+    m_linkValue = masterValue();
+    resetKeys();
+    return columns;
+}
+
+void Table::closeRows()
+{
+    m_keyQuery = QSqlQuery();
+    m_keys.clear();
+    m_keys.squeeze();
+    m_allKeys = false;
+    m_cache.clear();
+}
+
+bool Table::hasStoredRow(int row) const
+{
+    return row >= 0 && fetchKeys(row);
+}
+
+int Table::storedRowCount() const
+{
+    fetchKeys(std::numeric_limits<int>::max() - 1);
+    return int(m_keys.size());
+}
+
+QVector<QVariant> Table::storedRow(int row) const
+{
+    if (!hasStoredRow(row))
+        return QVector<QVariant>(m_columns.size());
+    if (const RowCache::Row *cached = m_cache.find(row))
+        return *cached;
+    readBlock(row / RowCache::BlockSize);
+    return *m_cache.find(row);
+}
+
+QVariant Table::storedRowKey(int row) const
+{
+    return hasStoredRow(row) ? QVariant(m_keys.at(row)) : QVariant();
+}
+
+int Table::storedRowOfKey(const QVariant &key) const
+{
+    if (key.isNull())
+        return -1;
+    const qint64 wanted = key.toLongLong();
+    if (m_orderColumn >= 0) {
+        fetchKeys(std::numeric_limits<int>::max() - 1);
+        return int(m_keys.indexOf(wanted));
+    }
+    while (!m_allKeys && (m_keys.isEmpty() || m_keys.last() < wanted))
+        fetchKeys(int(m_keys.size()));
+    const auto it = std::lower_bound(m_keys.cbegin(), m_keys.cend(), wanted);
+    return it != m_keys.cend() && *it == wanted ? int(it - m_keys.cbegin()) : -1;
+}
+
+bool Table::isReadOnly() const
+{
+    return false;
+}
+
+int Table::insertStoredRow(const QVector<QVariant> &values, const QVector<bool> &assigned)
+{
+    QStringList names;
+    QStringList marks;
+    QVariantList bound;
+    for (int i = 0; i < m_columns.size(); ++i) {
+        if (!assigned.at(i))
+            continue;
+        names.append(quoted(m_columns.at(i).name));
+        marks.append(QStringLiteral("?"));
+        bound.append(FieldConversion::toStorage(m_columns.at(i).kind, values.at(i)));
+    }
+    const QString statement = names.isEmpty()
+        ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quotedTable())
+        : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(quotedTable(), names.join(u", "), marks.join(u", "));
+    const QSqlQuery query = run(connection(), statement, bound);
+    m_cache.clear();
+    return placeKey(query.lastInsertId().toLongLong(), values);
+}
+
+int Table::updateStoredRow(int row, const QVector<QVariant> &values, const QVector<bool> &changed)
+{
+    const qint64 key = m_keys.at(row);
+    QStringList assignments;
+    QVariantList bound;
+    for (int i = 0; i < m_columns.size(); ++i) {
+        if (!changed.at(i))
+            continue;
+        assignments.append(quoted(m_columns.at(i).name) + QStringLiteral(" = ?"));
+        bound.append(FieldConversion::toStorage(m_columns.at(i).kind, values.at(i)));
+    }
+    if (assignments.isEmpty())
+        return row;
+    bound.append(key);
+    const QSqlQuery query = run(connection(),
+        QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(quotedTable(), assignments.join(u", ")), bound);
+    if (query.numRowsAffected() == 0) {
+        throw DatabaseError(
+            QStringLiteral("El registro ya no existe en la tabla %1; los cambios no se guardaron.").arg(m_tableName));
+    }
+    m_cache.clear();
+    const bool keyChanged = m_rowidColumn >= 0 && changed.at(m_rowidColumn);
+    const bool orderChanged = m_orderColumn >= 0 && changed.at(m_orderColumn);
+    const bool linkChanged = m_detailColumn >= 0 && changed.at(m_detailColumn);
+    if (!keyChanged && !orderChanged && !linkChanged)
+        return row;
+    m_keys.remove(row);
+    return placeKey(keyChanged ? values.at(m_rowidColumn).toLongLong() : key, values);
+}
+
+void Table::deleteStoredRow(int row)
+{
+    run(connection(), QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quotedTable()), {m_keys.at(row)});
+}
+
+void Table::forgetStoredRow(int row)
+{
+    m_keys.remove(row);
+    m_cache.dropFrom(row);
+}
+
+void Table::prepareNewRow(QVector<QVariant> &values) const
+{
+    if (m_detailColumn >= 0)
+        values[m_detailColumn] = FieldConversion::fromStorage(m_columns.at(m_detailColumn).kind, m_linkValue);
+}
+
+void Table::followMaster()
+{
+    if (!isActive())
+        return;
+    const QVariant link = masterValue();
+    if (sameLink(link, m_linkValue))
+        return;
+    if (isEditing())
+        dropPendingChange();
+    emit rowsAboutToBeReset();
+    m_linkValue = link;
+    resetKeys();
+    m_current = hasStoredRow(0) ? 0 : -1;
+    m_eof = m_current < 0;
+    emit rowsReset();
+    emit currentRowChanged(m_current);
+    notifyDetails();
+}
+
+void Table::resetKeys()
+{
+    m_keys.clear();
+    m_cache.clear();
+    // A detail without a master row has no rows at all.
+    m_allKeys = m_master && m_linkValue.isNull();
+}
+
+bool Table::fetchKeys(int row) const
+{
+    while (row >= m_keys.size() && !m_allKeys) {
+        if (m_master)
+            m_keyQuery.addBindValue(m_linkValue);
+        int chunk = 0;
+        if (m_orderColumn < 0) {
+            chunk = std::clamp(int(m_keys.size()), FirstKeyChunk, LargestKeyChunk);
+            m_keyQuery.addBindValue(m_keys.isEmpty() ? std::numeric_limits<qint64>::min() : m_keys.last());
+            m_keyQuery.addBindValue(chunk);
+        }
+        if (!m_keyQuery.exec())
+            throw DatabaseError(sqlErrorText(m_keyQuery.lastError()));
+        int read = 0;
+        while (m_keyQuery.next()) {
+            m_keys.append(m_keyQuery.value(0).toLongLong());
+            ++read;
+        }
+        m_keyQuery.finish();
+        m_allKeys = m_orderColumn >= 0 || read < chunk;
+    }
+    return row < m_keys.size();
+}
+
+void Table::readBlock(int block) const
+{
+    const int start = block * RowCache::BlockSize;
+    fetchKeys(start + RowCache::BlockSize - 1);
+    const int end = std::min(start + RowCache::BlockSize, int(m_keys.size()));
+    QStringList keys;
+    for (int i = start; i < end; ++i)
+        keys.append(QString::number(m_keys.at(i)));
+    QSqlQuery query = run(connection(),
+        QStringLiteral("SELECT %1 FROM %2 WHERE rowid IN (%3)").arg(m_selectList, quotedTable(), keys.join(u',')));
+    const int width = int(m_columns.size());
+    QHash<qint64, RowCache::Row> byKey;
+    while (query.next()) {
+        RowCache::Row row(width);
+        for (int i = 0; i < width; ++i)
+            row[i] = FieldConversion::fromStorage(m_columns.at(i).kind, query.value(i + 1));
+        byKey.insert(query.value(0).toLongLong(), row);
+    }
+    // A row deleted behind the dataset's back reads as empty until reopened.
+    QVector<RowCache::Row> rows;
+    rows.reserve(end - start);
+    for (int i = start; i < end; ++i)
+        rows.append(byKey.value(m_keys.at(i), RowCache::Row(width)));
+    m_cache.storeBlock(block, std::move(rows));
+}
+
+int Table::placeKey(qint64 key, const QVector<QVariant> &values)
+{
+    if (!belongsHere(values))
+        return -1;
+    if (m_orderColumn >= 0) {
+        resetKeys();
+        return storedRowOfKey(key);
+    }
+    if (!m_allKeys && (m_keys.isEmpty() || key > m_keys.last()))
+        return storedRowOfKey(key);
+    const auto it = std::lower_bound(m_keys.begin(), m_keys.end(), key);
+    const int row = int(it - m_keys.begin());
+    m_keys.insert(row, key);
+    m_cache.dropFrom(row);
+    return row;
+}
+
+bool Table::belongsHere(const QVector<QVariant> &values) const
+{
+    if (m_detailColumn < 0)
+        return true;
+    return sameLink(FieldConversion::toStorage(m_columns.at(m_detailColumn).kind, values.at(m_detailColumn)), m_linkValue);
+}
+
+QVariant Table::masterValue() const
+{
+    if (!m_master || !m_master->isActive() || m_master->currentRow() < 0)
+        return {};
+    // A link to the master's own rowid needs no row of the master read, so
+    // the detail follows a moving master at the cost of its own rows alone.
+    const auto *table = qobject_cast<const Table *>(m_master.data());
+    if (table && !table->isEditing() && table->m_rowidColumn >= 0
+        && table->m_columns.at(table->m_rowidColumn).name.compare(m_masterField, Qt::CaseInsensitive) == 0)
+        return table->keyOfRow(table->currentRow());
+    const QString field = m_masterField;
+    return FieldConversion::toStorage(m_master->fieldKind(field), m_master->fieldValue(field));
+}
+
+QString Table::quotedTable() const
+{
+    return quoted(m_tableName);
+}
