@@ -206,7 +206,8 @@ QVariant convertToMoney(const QVariant &value, const QString &fieldName)
     if (isWholeNumber(value)) {
         bool ok = false;
         const qint64 units = value.toLongLong(&ok);
-        if (ok && std::llabs(units) <= std::numeric_limits<qint64>::max() / Money::Scale)
+        constexpr qint64 limit = std::numeric_limits<qint64>::max() / Money::Scale;
+        if (ok && units >= -limit && units <= limit)
             return QVariant::fromValue(Money::fromUnits(units));
     } else if (isFractional(value)) {
         const double scaled = std::round(value.toDouble() * Money::Scale);

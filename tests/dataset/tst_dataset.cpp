@@ -79,6 +79,9 @@ private slots:
         m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("test"));
         m_db.setDatabaseName(m_dir.filePath(QStringLiteral("test.db")));
         QVERIFY(m_db.open());
+        // The fixture is rebuilt for every case; waiting for the disk would
+        // only slow the suite down.
+        exec(QStringLiteral("PRAGMA synchronous = OFF"));
     }
 
     void init()
