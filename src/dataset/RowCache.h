@@ -11,8 +11,8 @@
 class RowCache
 {
 public:
-    static constexpr int BlockSize = 64;
-    static constexpr int MaxBlocks = 16;
+    static constexpr int BlockSize = 16;
+    static constexpr int MaxBlocks = 32;
 
     using Row = QVector<QVariant>;
 

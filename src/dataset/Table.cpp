@@ -14,7 +14,7 @@ namespace {
 
 // Keys are read ahead in chunks that grow with the rows already walked, so a
 // short walk reads little and a long one takes few statements.
-constexpr int FirstKeyChunk = 256;
+constexpr int FirstKeyChunk = 64;
 constexpr int LargestKeyChunk = 65536;
 
 QString quoted(const QString &identifier)
@@ -373,6 +373,12 @@ QVariant Table::masterValue() const
 {
     if (!m_master || !m_master->isActive() || m_master->currentRow() < 0)
         return {};
+    // A link to the master's own rowid needs no row of the master read, so
+    // the detail follows a moving master at the cost of its own rows alone.
+    const auto *table = qobject_cast<const Table *>(m_master.data());
+    if (table && !table->isEditing() && table->m_rowidColumn >= 0
+        && table->m_columns.at(table->m_rowidColumn).name.compare(m_masterField, Qt::CaseInsensitive) == 0)
+        return table->keyOfRow(table->currentRow());
     const QString field = m_masterField;
     return FieldConversion::toStorage(m_master->fieldKind(field), m_master->fieldValue(field));
 }
