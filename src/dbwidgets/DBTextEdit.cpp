@@ -32,6 +32,15 @@ QString DBTextEdit::displayText() const
     return text();
 }
 
+void DBTextEdit::setTypedText(const QString &text)
+{
+    m_binding->endTyping();
+    setText(text);
+    m_binding->storeTypedText(text);
+    m_binding->endTyping();
+    showFieldValue();
+}
+
 void DBTextEdit::focusOutEvent(QFocusEvent *event)
 {
     QLineEdit::focusOutEvent(event);

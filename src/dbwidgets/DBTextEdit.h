@@ -23,6 +23,10 @@ public:
 
     // The text as shown, without the blanks of an input mask.
     QString displayText() const;
+    // An entry made by the program on the user's behalf (a value picked in a
+    // dialog): stored exactly as if typed, then the field's value is shown.
+    // QLineEdit::setText() only shows a text and stores nothing.
+    void setTypedText(const QString &text);
 
 protected:
     void focusOutEvent(QFocusEvent *event) override;

@@ -5,6 +5,8 @@
 #include "dataset/Dataset.h"
 #include "dataset/Field.h"
 
+#include <QScopedValueRollback>
+
 FieldBinding::FieldBinding(QObject *parent)
     : QObject(parent)
 {
@@ -64,7 +66,7 @@ QString FieldBinding::text() const
 bool FieldBinding::storeTypedText(const QString &text)
 {
     beginTyping();
-    m_storing = true;
+    const QScopedValueRollback storing(m_storing, true);
     bool stored = false;
     if (Field *target = editableField()) {
         writeTypedValue(target);
@@ -76,17 +78,15 @@ bool FieldBinding::storeTypedText(const QString &text)
             // value it had before typing, and the editor what the user typed.
         }
     }
-    m_storing = false;
     return stored;
 }
 
 void FieldBinding::restoreTypedValue()
 {
     beginTyping();
-    m_storing = true;
+    const QScopedValueRollback storing(m_storing, true);
     if (Field *target = editableField())
         writeTypedValue(target);
-    m_storing = false;
 }
 
 void FieldBinding::beginTyping()
@@ -114,7 +114,7 @@ void FieldBinding::writeTypedValue(Field *target)
 bool FieldBinding::storeValue(const QVariant &value)
 {
     m_typing = false;
-    m_storing = true;
+    const QScopedValueRollback storing(m_storing, true);
     bool stored = false;
     if (Field *target = editableField()) {
         try {
@@ -124,7 +124,6 @@ bool FieldBinding::storeValue(const QVariant &value)
             // Not convertible to the field's kind: the field keeps its value.
         }
     }
-    m_storing = false;
     return stored;
 }
 

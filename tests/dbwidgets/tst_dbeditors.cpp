@@ -244,6 +244,31 @@ private slots:
         QCOMPARE(editor.displayText(), QStringLiteral("Delta"));
     }
 
+    // A value picked in a dialog reaches the row through the editor, and
+    // cancelling drops it with the rest of the change.
+    void textEnteredByTheProgramIsStored()
+    {
+        Table *clients = m_data->module()->ADOTableCliente;
+        DataModuleFixture::addRow(clients, {{QStringLiteral("nombre"), QStringLiteral("Luis")}});
+        DBTextEdit bank;
+        bank.bind(m_data->source(QStringLiteral("DataSourceCliente")), QStringLiteral("entidad"));
+        DBTextEdit number;
+        number.bind(m_data->source(QStringLiteral("DataSourceLetra")), QStringLiteral("n_venc"));
+        DataModuleFixture::addRow(bills(), {{QStringLiteral("n_venc"), 2}});
+        clients->edit();
+
+        bank.setTypedText(QStringLiteral("0049"));
+        QCOMPARE(clients->fieldValue(QStringLiteral("entidad")).toString(), QStringLiteral("0049"));
+        QCOMPARE(bank.displayText(), QStringLiteral("0049"));
+        clients->cancel();
+        QCOMPARE(clients->fieldValue(QStringLiteral("entidad")), QVariant());
+        QCOMPARE(bank.displayText(), QString());
+
+        number.setTypedText(QStringLiteral("seis"));
+        QCOMPARE(bills()->fieldValue(QStringLiteral("n_venc")).toLongLong(), 2);
+        QCOMPARE(number.displayText(), QStringLiteral("2"));
+    }
+
     void typingWithoutRowStoresNothing_data()
     {
         QTest::addColumn<bool>("closed");
