@@ -2,6 +2,7 @@
 
 #include "app/EditorKeys.h"
 #include "data/UdataModule.h"
+#include "dbwidgets/DBGridColumn.h"
 
 void TfrmVestamar::setupMonedasPage()
 {

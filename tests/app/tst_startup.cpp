@@ -22,8 +22,8 @@ private:
 
     void removeDatabase()
     {
-        for (const QString &suffix : {"", "-wal", "-shm"})
-            QFile::remove(databaseBesideExecutable() + suffix);
+        for (const char *suffix : {"", "-wal", "-shm"})
+            QFile::remove(databaseBesideExecutable() + QLatin1String(suffix));
     }
 
 private slots:
