@@ -2,6 +2,7 @@
 
 #include "report/ReportRenderer.h"
 
+#include <QElapsedTimer>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QProgressDialog>
@@ -15,10 +16,16 @@ bool PageOutput::paint(QPagedPaintDevice &device, QPainter &painter, const QList
     progress.setWindowTitle(QStringLiteral("Imprimiendo"));
     progress.setWindowModality(Qt::ApplicationModal);
     progress.setMinimumDuration(1000);
+    // The dialog is told a few times a second: every call lets events through.
+    QElapsedTimer sinceUpdate;
+    sinceUpdate.start();
     for (qsizetype i = 0; i < pages.size(); ++i) {
-        progress.setValue(int(i));
-        if (progress.wasCanceled())
-            return false;
+        if (i == 0 || sinceUpdate.elapsed() >= 50) {
+            progress.setValue(int(i));
+            sinceUpdate.restart();
+            if (progress.wasCanceled())
+                return false;
+        }
         if (i > 0)
             device.newPage();
         ReportRenderer::paintPage(painter, pages.at(i), dotsPerMm);

@@ -18,5 +18,7 @@ public:
     static QFont font(const TextStyle &style, double dotsPerMm, const QPaintDevice &device);
 
 private:
-    static void paintText(QPainter &painter, const PreparedItem &item, double dotsPerMm);
+    class FontCache;
+    static void paintItem(QPainter &painter, const PreparedItem &item, double dotsPerMm, FontCache &fonts);
+    static void paintText(QPainter &painter, const QRectF &rect, const PreparedItem &item, FontCache &fonts);
 };

@@ -169,6 +169,36 @@ private slots:
         QVERIFY(report.preparedPages().isEmpty());
     }
 
+    void pdfAlignsAndWrapsInsideTheBox()
+    {
+        QTemporaryDir dir;
+        MemoryPipeline pipeline;
+        Report report;
+        buildBill(report, pipeline, 1);
+        auto *amount = static_cast<DataTextElement *>(report.findElement(QStringLiteral("Importe")));
+        amount->setStyle(TextStyle{QStringLiteral("Arial"), 10, false, TextStyle::Alignment::Right});
+        auto *clauses = add<LabelElement>(report.detailBand(), QStringLiteral("Clausulas"), QRectF(20, 70, 45, 12));
+        clauses->setText(QStringLiteral("Sin gastos y pagadera en el domicilio indicado"));
+        report.setDeviceType(Report::DevicePdf);
+        report.setPdfFileName(dir.filePath(QStringLiteral("alineado.pdf")));
+        ReportOutput::print(report);
+
+        const PdfText pdf = readPdf(report.pdfFileName());
+        const PdfWord *number = pdf.word(QStringLiteral("1.000,00"));
+        QVERIFY(number);
+        QVERIFY2(qAbs(number->box.right() - 90) < 0.3, qPrintable(QString::number(number->box.right())));
+        // The long text breaks inside its box: later words start a line lower, none passes the right edge.
+        const PdfWord *first = pdf.word(QStringLiteral("Sin"));
+        const PdfWord *last = pdf.word(QStringLiteral("indicado"));
+        QVERIFY(first && last);
+        QVERIFY(qAbs(first->box.top() - 70) < 0.3);
+        QVERIFY(last->box.top() > first->box.top() + 3);
+        for (const PdfWord &word : pdf.words) {
+            if (word.box.top() >= 69)
+                QVERIFY2(word.box.right() <= 65.3, qPrintable(word.text));
+        }
+    }
+
     void pdfAsksForAFileNameWhenTheReportHasNone()
     {
         QTemporaryDir dir;
