@@ -55,6 +55,7 @@ DesignerScene::DesignerScene(LayoutEditor *editor, QObject *parent) : QGraphicsS
     });
     connect(editor, &LayoutEditor::elementInserted, this, &DesignerScene::addItem);
     connect(editor, &LayoutEditor::elementRemoved, this, &DesignerScene::removeItem);
+    connect(editor, &LayoutEditor::bandChanged, this, [this] { update(); });
     rebuild();
 }
 
@@ -173,10 +174,15 @@ void DesignerScene::drawBackground(QPainter *painter, const QRectF &rect)
 
         painter->fillRect(area.rect, Qt::white);
         const QImage background = area.band->backgroundImage();
-        if (!background.isNull()) {
+        if (!background.isNull() && background.dotsPerMeterX() > 0 && background.dotsPerMeterY() > 0) {
+            // At the scan's own resolution from the band's corner, so that the
+            // boxes of the form show at their true place and size.
+            const QSizeF size(background.width() * 1000.0 / background.dotsPerMeterX(),
+                              background.height() * 1000.0 / background.dotsPerMeterY());
             painter->save();
+            painter->setClipRect(area.rect);
             painter->setOpacity(0.45);
-            painter->drawImage(area.rect, background);
+            painter->drawImage(QRectF(area.rect.topLeft(), size), background);
             painter->restore();
         }
         drawGrid(painter, area.rect, scale);

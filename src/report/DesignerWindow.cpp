@@ -1,6 +1,7 @@
 #include "report/DesignerWindow.h"
 
 #include "report/AddElementCommand.h"
+#include "report/BackgroundImageCommand.h"
 #include "report/DataTextElement.h"
 #include "report/DeleteElementsCommand.h"
 #include "report/DesignerScene.h"
@@ -10,11 +11,15 @@
 #include "report/LayoutEditor.h"
 #include "report/PropertyCommand.h"
 #include "report/Report.h"
+#include "report/ReportDialogs.h"
 #include "report/ReportPipeline.h"
 #include "ui_DesignerWindow.h"
 
 #include <QAction>
 #include <QCompleter>
+#include <QDir>
+#include <QFile>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QToolBar>
@@ -116,6 +121,11 @@ void DesignerWindow::createActions()
     m_deleteAction->setToolTip(QStringLiteral("Eliminar los elementos seleccionados (Supr)"));
     connect(m_deleteAction, &QAction::triggered, this, &DesignerWindow::deleteSelection);
     m_toolBar->addSeparator();
+    connect(add(QStringLiteral("actionBackgroundImage"), QStringLiteral("Imagen de fondo...")), &QAction::triggered,
+            this, &DesignerWindow::chooseBackgroundImage);
+    connect(add(QStringLiteral("actionClearBackground"), QStringLiteral("Quitar imagen de fondo")),
+            &QAction::triggered, this, &DesignerWindow::clearBackgroundImage);
+    m_toolBar->addSeparator();
 
     QAction *undo = m_editor->undoStack()->createUndoAction(this, QStringLiteral("Deshacer"));
     undo->setObjectName(QStringLiteral("actionUndo"));
@@ -201,6 +211,31 @@ void DesignerWindow::deleteSelection()
     if (elements.isEmpty())
         return;
     m_editor->undoStack()->push(new DeleteElementsCommand(m_editor, elements));
+}
+
+void DesignerWindow::chooseBackgroundImage()
+{
+    const QString fileName = ReportDialogs::askOpenFileName(
+        QStringLiteral("Imagen de fondo"), QString(), QStringLiteral("Imágenes (*.png *.jpg *.jpeg *.bmp *.tif *.tiff)"));
+    if (fileName.isEmpty())
+        return;
+    QFile file(fileName);
+    QByteArray data;
+    if (file.open(QIODevice::ReadOnly))
+        data = file.readAll();
+    if (QImage::fromData(data).isNull()) {
+        ReportDialogs::showError(QStringLiteral("No se pudo usar \"%1\" como imagen de fondo: no es una imagen.")
+                                     .arg(QDir::toNativeSeparators(fileName)));
+        return;
+    }
+    m_editor->undoStack()->push(new BackgroundImageCommand(m_editor, targetBand(), data));
+}
+
+void DesignerWindow::clearBackgroundImage()
+{
+    ReportBand *band = targetBand();
+    if (!band->backgroundImageData().isEmpty())
+        m_editor->undoStack()->push(new BackgroundImageCommand(m_editor, band, QByteArray()));
 }
 
 ReportElement *DesignerWindow::selectedElement() const

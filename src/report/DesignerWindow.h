@@ -39,6 +39,10 @@ public:
     ReportElement *addLabel();
     ReportElement *addDataField();
     void deleteSelection();
+    // Asks for a scan of the blank form to show behind the target band; it is
+    // never printed.
+    void chooseBackgroundImage();
+    void clearBackgroundImage();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

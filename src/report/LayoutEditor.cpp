@@ -63,3 +63,9 @@ std::unique_ptr<ReportElement> LayoutEditor::takeElement(ReportElement *element)
     emit elementRemoved(element);
     return band->takeElement(band->indexOf(element));
 }
+
+void LayoutEditor::setBackgroundImage(ReportBand *band, const QByteArray &imageData)
+{
+    band->setBackgroundImageData(imageData);
+    emit bandChanged(band);
+}

@@ -30,11 +30,13 @@ public:
     void setProperty(ReportElement *element, Property property, const QString &value);
     ReportElement *insertElement(ReportBand *band, int index, std::unique_ptr<ReportElement> element);
     std::unique_ptr<ReportElement> takeElement(ReportElement *element);
+    void setBackgroundImage(ReportBand *band, const QByteArray &imageData);
 
 signals:
     void elementChanged(ReportElement *element);
     void elementInserted(ReportElement *element);
     void elementRemoved(ReportElement *element);
+    void bandChanged(ReportBand *band);
 
 private:
     Report *m_report;

@@ -14,6 +14,12 @@ ReportDialogs::FileNameQuestion &fileNameQuestion()
     return question;
 }
 
+ReportDialogs::FileNameQuestion &openFileNameQuestion()
+{
+    static ReportDialogs::FileNameQuestion question;
+    return question;
+}
+
 ReportDialogs::PrintQuestion &printQuestion()
 {
     static ReportDialogs::PrintQuestion question;
@@ -33,6 +39,11 @@ void ReportDialogs::setFileNameQuestion(FileNameQuestion question)
     fileNameQuestion() = std::move(question);
 }
 
+void ReportDialogs::setOpenFileNameQuestion(FileNameQuestion question)
+{
+    openFileNameQuestion() = std::move(question);
+}
+
 void ReportDialogs::setPrintQuestion(PrintQuestion question)
 {
     printQuestion() = std::move(question);
@@ -48,6 +59,13 @@ QString ReportDialogs::askFileName(const QString &caption, const QString &propos
     if (fileNameQuestion())
         return fileNameQuestion()(caption, proposedFileName, filter);
     return QFileDialog::getSaveFileName(QApplication::activeWindow(), caption, proposedFileName, filter);
+}
+
+QString ReportDialogs::askOpenFileName(const QString &caption, const QString &folder, const QString &filter)
+{
+    if (openFileNameQuestion())
+        return openFileNameQuestion()(caption, folder, filter);
+    return QFileDialog::getOpenFileName(QApplication::activeWindow(), caption, folder, filter);
 }
 
 bool ReportDialogs::askPrinter(QPrinter &printer)

@@ -7,11 +7,14 @@
 #include "report/LayoutEditor.h"
 #include "report/Report.h"
 #include "report/ReportDesigner.h"
+#include "report/ReportDialogs.h"
+#include "report/ReportGenerator.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -281,6 +284,60 @@ private slots:
         const QPoint a = view->mapFromScene(QPointF(0, 0));
         const QPoint b = view->mapFromScene(QPointF(100, 0));
         QVERIFY(qAbs((b.x() - a.x()) - 100 * view->pixelsPerMm()) <= 1);
+    }
+
+    void backgroundImageShowsButNeverPrints()
+    {
+        DesignerWindow &window = openWindow();
+        QTemporaryDir dir;
+        QImage scan(100, 50, QImage::Format_RGB32);
+        scan.fill(Qt::yellow);
+        scan.setDotsPerMeterX(10000);
+        scan.setDotsPerMeterY(10000);
+        const QString scanFile = dir.filePath(QStringLiteral("formulario.png"));
+        QVERIFY(scan.save(scanFile));
+        const QString notAnImage = dir.filePath(QStringLiteral("nota.txt"));
+        QFile text(notAnImage);
+        QVERIFY(text.open(QIODevice::WriteOnly));
+        text.write("hola");
+        text.close();
+
+        QString answer = scanFile;
+        ReportDialogs::setOpenFileNameQuestion([&](const QString &, const QString &, const QString &) { return answer; });
+        QStringList errors;
+        ReportDialogs::setErrorMessage([&](const QString &message) { errors << message; });
+
+        ReportBand *header = m_fixture->report.pageHeaderBand();
+        window.designerScene()->selectElement(m_fixture->label);
+        trigger(window, "actionBackgroundImage");
+        QCOMPARE(QImage::fromData(header->backgroundImageData()).size(), QSize(100, 50));
+        // The scan shows at its own resolution: 100 pixels at 10 per millimetre are 10 mm.
+        const QImage shown = window.view()->grab().toImage();
+        const QPoint inside = window.view()->mapFromScene(window.designerScene()->bandRect(header).topLeft()
+                                                          + QPointF(8.5, 1.5));
+        const QPoint outside = window.view()->mapFromScene(window.designerScene()->bandRect(header).topLeft()
+                                                           + QPointF(11.5, 1.5));
+        const QPoint offset = window.view()->viewport()->mapTo(window.view(), QPoint(0, 0));
+        QVERIFY(shown.pixelColor(inside + offset).blue() < 200);
+        QVERIFY(shown.pixelColor(outside + offset).blue() > 200);
+
+        const QList<PreparedPage> pages = ReportGenerator::generate(m_fixture->report);
+        QCOMPARE(pages.size(), 1);
+        for (const PreparedItem &item : pages.first().items)
+            QVERIFY(item.kind != PreparedItem::Kind::Image);
+
+        answer = notAnImage;
+        trigger(window, "actionBackgroundImage");
+        QCOMPARE(errors.size(), 1);
+        QVERIFY(errors.first().contains(QStringLiteral("nota.txt")));
+        QCOMPARE(QImage::fromData(header->backgroundImageData()).size(), QSize(100, 50));
+
+        trigger(window, "actionClearBackground");
+        QVERIFY(header->backgroundImageData().isEmpty());
+        trigger(window, "actionUndo");
+        QVERIFY(!header->backgroundImageData().isEmpty());
+        ReportDialogs::setOpenFileNameQuestion({});
+        ReportDialogs::setErrorMessage({});
     }
 
     void designerShowsModallyAndReturnsTheLayout()

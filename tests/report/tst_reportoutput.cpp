@@ -316,6 +316,50 @@ private slots:
         QVERIFY(checked);
     }
 
+    void longWorkCanBeCancelled()
+    {
+        // Enough pages to take well over a second, so that the progress dialog shows.
+        QTemporaryDir dir;
+        MemoryPipeline pipeline;
+        QStringList fields;
+        for (int i = 0; i < 48; ++i)
+            fields << QStringLiteral("f%1").arg(i);
+        pipeline.setFieldNames(fields);
+        for (int row = 0; row < 6000; ++row) {
+            QVariantList values;
+            for (int i = 0; i < 48; ++i)
+                values << QStringLiteral("Texto %1-%2").arg(row).arg(i);
+            pipeline.addRow(values);
+        }
+        Report report;
+        report.setPaperSize(210, 101.6);
+        report.setPipeline(&pipeline);
+        report.detailBand()->setHeight(90);
+        report.detailBand()->setNewPagePerRow(true);
+        for (int i = 0; i < 48; ++i)
+            add<DataTextElement>(report.detailBand(), fields[i], QRectF(5 + (i % 6) * 33, 5 + (i / 6) * 11, 30, 5))
+                ->setFieldName(fields[i]);
+        report.setDeviceType(Report::DevicePdf);
+        report.setPdfFileName(dir.filePath(QStringLiteral("largo.pdf")));
+
+        bool cancelled = false;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, this, [&] {
+            QWidget *progress = findTopLevel(QStringLiteral("reportProgress"));
+            if (!progress || cancelled)
+                return;
+            auto *cancel = progress->findChild<QPushButton *>();
+            QVERIFY(cancel);
+            QCOMPARE(cancel->text(), QStringLiteral("Cancelar"));
+            cancel->click();
+            cancelled = true;
+        });
+        poll.start(100);
+        ReportOutput::print(report);
+        QVERIFY(cancelled);
+        QVERIFY(!QFile::exists(report.pdfFileName()));
+    }
+
     void unknownDeviceIsAnError()
     {
         Report report;
