@@ -63,34 +63,38 @@ void DesignerView::setCurrentBand(ReportBand *band)
 void DesignerView::keyPressEvent(QKeyEvent *event)
 {
     const double step = event->modifiers() & Qt::ShiftModifier ? 1.0 : 0.1;
+    bool handled = true;
     switch (event->key()) {
     case Qt::Key_Left:
-        nudge(-step, 0);
-        return;
+        handled = nudge(-step, 0);
+        break;
     case Qt::Key_Right:
-        nudge(step, 0);
-        return;
+        handled = nudge(step, 0);
+        break;
     case Qt::Key_Up:
-        nudge(0, -step);
-        return;
+        handled = nudge(0, -step);
+        break;
     case Qt::Key_Down:
-        nudge(0, step);
-        return;
+        handled = nudge(0, step);
+        break;
     case Qt::Key_Delete:
         emit deleteRequested();
-        return;
+        break;
     default:
-        QGraphicsView::keyPressEvent(event);
+        handled = false;
     }
+    // Without a selection the arrows scroll, as in any view.
+    if (!handled)
+        QGraphicsView::keyPressEvent(event);
 }
 
-void DesignerView::nudge(double dx, double dy)
+bool DesignerView::nudge(double dx, double dy)
 {
     if (!m_scene)
-        return;
+        return false;
     const QList<ReportElement *> elements = m_scene->selectedElements();
     if (elements.isEmpty())
-        return;
+        return false;
     QList<GeometryCommand::Change> changes;
     for (ReportElement *element : elements) {
         const QRectF before = element->geometry();
@@ -101,6 +105,7 @@ void DesignerView::nudge(double dx, double dy)
     }
     m_scene->editor()->undoStack()->push(
         new GeometryCommand(m_scene->editor(), changes, QStringLiteral("Desplazar")));
+    return true;
 }
 
 void DesignerView::mousePressEvent(QMouseEvent *event)

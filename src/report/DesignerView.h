@@ -41,7 +41,8 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
 
 private:
-    void nudge(double dx, double dy);
+    // False when nothing is selected.
+    bool nudge(double dx, double dy);
 
     DesignerScene *m_scene = nullptr;
     DesignerRuler *m_topRuler;

@@ -309,6 +309,14 @@ private slots:
 
             QTest::mouseClick(preview->findChild<QPushButton *>(QStringLiteral("buttonExportPdf")), Qt::LeftButton);
             QCOMPARE(readPdf(exported).pageSizes.size(), 5);
+            const QString printed = dir.filePath(QStringLiteral("impreso.pdf"));
+            ReportDialogs::setPrintQuestion([&](QPrinter &printer) {
+                printer.setOutputFormat(QPrinter::PdfFormat);
+                printer.setOutputFileName(printed);
+                return true;
+            });
+            QTest::mouseClick(preview->findChild<QPushButton *>(QStringLiteral("buttonPrint")), Qt::LeftButton);
+            QCOMPARE(readPdf(printed).pageSizes.size(), 5);
             QTest::mouseClick(preview->findChild<QPushButton *>(QStringLiteral("buttonClose")), Qt::LeftButton);
             checked = true;
         });
