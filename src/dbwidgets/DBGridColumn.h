@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <QString>
+#include <QVariant>
+
+class DataSource;
+class LookupList;
+
+// One column of a DBGrid: the field it shows and its heading. Found by its
+// objectName. With a lookup it shows the list's text for the key the field
+// holds instead of the key itself.
+class DBGridColumn : public QObject
+{
+    Q_OBJECT
+
+public:
+    DBGridColumn(const QString &objectName, const QString &fieldName, const QString &title,
+                 QObject *parent = nullptr);
+
+    QString fieldName() const { return m_fieldName; }
+    QString title() const { return m_title; }
+    void setTitle(const QString &title);
+
+    void setLookup(DataSource *list, const QString &keyField, const QString &listField);
+    void setLookupItems(const QList<QPair<QVariant, QString>> &items);
+    bool hasLookup() const { return m_lookup != nullptr; }
+    QString lookupText(const QVariant &key) const;
+
+signals:
+    // The heading or the lookup's texts changed: the column must be drawn again.
+    void changed();
+
+private:
+    LookupList *lookup();
+
+    QString m_fieldName;
+    QString m_title;
+    LookupList *m_lookup = nullptr;
+};

@@ -1,0 +1,6 @@
+#include "dbwidgets/DBMaskEdit.h"
+
+DBMaskEdit::DBMaskEdit(QWidget *parent)
+    : DBTextEdit(parent)
+{
+}
