@@ -346,8 +346,11 @@ QVariant Dataset::value(int row, int column) const
 {
     if (!isActive() || row < 0 || column < 0 || column >= m_names.size())
         return {};
-    if (row == m_current && isEditing())
-        return m_buffer.at(column);
+    // The pending row is read from the buffer. Signals about a row being
+    // inserted or removed arrive before the state has caught up, so the
+    // buffer is trusted only while it holds the pending row.
+    if (row == m_insertRow || (m_state == State::Edit && row == m_current && !m_buffer.isEmpty()))
+        return m_buffer.value(column);
     if (!rowExists(row))
         return {};
     return storedRow(toStoredRow(row)).value(column);

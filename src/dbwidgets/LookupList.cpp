@@ -114,8 +114,8 @@ void LookupList::attachDataset()
     if (Dataset *list = m_dataset) {
         m_connections << connect(list, &Dataset::activeChanged, this, &LookupList::reload)
                       << connect(list, &Dataset::rowsReset, this, &LookupList::reload)
-                      << connect(list, &Dataset::rowInserted, this, &LookupList::reload)
-                      << connect(list, &Dataset::rowRemoved, this, &LookupList::reload)
+                      << connect(list, &Dataset::rowInserted, this, &LookupList::insertRow)
+                      << connect(list, &Dataset::rowRemoved, this, &LookupList::removeRow)
                       << connect(list, &Dataset::rowChanged, this, &LookupList::reloadRow)
                       << connect(list, &Dataset::fieldValueChanged, this, &LookupList::reloadCurrentRow)
                       << connect(list, &QObject::destroyed, this, &LookupList::reload);
@@ -132,6 +132,29 @@ void LookupList::reload()
         for (int row = 0; row < rows; ++row)
             m_items.append(readRow(row));
     }
+    emit itemsReset();
+}
+
+// A new row starts without a key; its entry is read as its values are set.
+// Neither this nor a removal reads the dataset while it is still settling the
+// change.
+void LookupList::insertRow(int row)
+{
+    if (row < 0 || row > m_items.size()) {
+        reload();
+        return;
+    }
+    m_items.insert(row, Item());
+    emit itemsReset();
+}
+
+void LookupList::removeRow(int row)
+{
+    if (row < 0 || row >= m_items.size()) {
+        reload();
+        return;
+    }
+    m_items.removeAt(row);
     emit itemsReset();
 }
 

@@ -45,6 +45,8 @@ signals:
 private:
     void attachDataset();
     void reload();
+    void insertRow(int row);
+    void removeRow(int row);
     void reloadRow(int row);
     void reloadCurrentRow();
     Item readRow(int row) const;

@@ -163,6 +163,14 @@ private slots:
         QCOMPARE(lookup.count(), 3);
         QCOMPARE(lookup.itemText(2), QStringLiteral("Gamma"));
 
+        companies()->insert();
+        QCOMPARE(lookup.count(), 4);
+        companies()->setFieldValue(QStringLiteral("nombre"), QStringLiteral("Delta pendiente"));
+        QCOMPARE(lookup.itemText(companies()->currentRow()), QStringLiteral("Delta pendiente"));
+        companies()->cancel();
+        QCOMPARE(lookup.count(), 3);
+        QCOMPARE(lookup.itemText(2), QStringLiteral("Gamma"));
+
         companies()->moveTo(1);
         companies()->remove();
         QCOMPARE(lookup.count(), 2);

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "report/PreparedPage.h"
+
+#include <QList>
+#include <QString>
+
+class Report;
+
+// Sends a report to its device: "Printer", "Screen" (the preview window) or
+// "PDF". Every print generates the pages afresh from the layout and the
+// pipeline, and keeps them in the report until it is reset.
+class ReportOutput
+{
+public:
+    // Throws ReportError for an unknown device or a PDF that cannot be written.
+    static void print(Report &report);
+
+    // False when the user cancelled.
+    static bool printPages(const QList<PreparedPage> &pages, const QString &documentName);
+    // With an empty file name the user is asked for one, proposedFileName
+    // offered; a name without extension gets ".pdf". False when cancelled.
+    static bool savePdf(const QList<PreparedPage> &pages, const QString &fileName, const QString &proposedFileName,
+                        const QString &documentName);
+
+    // The report's name for print queues and PDF titles: its template's base name.
+    static QString documentName(const Report &report);
+    // The PDF name offered when the report names none.
+    static QString proposedPdfFileName(const Report &report);
+};
