@@ -3,7 +3,6 @@
 #include "app/RecordActions.h"
 #include "data/UdataModule.h"
 #include "dataset/DataSource.h"
-#include "dataset/Field.h"
 #include "reference/UBancos.h"
 
 namespace {
@@ -17,13 +16,6 @@ const RecordMessages clienteMessages{
     QStringLiteral("No se pudo cancelar la operación o no existía operación en curso."),
     QStringLiteral("Desea guardar los datos del cliente?"),
 };
-
-// Puts a picked value into the client's row as if typed into the editor: the
-// editor shows it and the field's own text conversion stores it.
-void typeInto(DBTextEdit *editor, const QString &text)
-{
-    editor->dataSource()->dataset()->field(editor->fieldName())->setText(text);
-}
 
 } // namespace
 
@@ -53,8 +45,8 @@ void TfrmVestamar::searchEntidadExecute()
     if (!picker.Execute())
         return;
     auto &p = pageClientes;
-    typeInto(p.cxDBTextEditCodigoBancoCliente, picker.CodigoBanco());
-    typeInto(p.cxDBTextEditCodigoSucursalCliente, picker.CodigoSucursal());
-    typeInto(p.cxDBTextEditNombreBancoCliente, picker.NombreBanco());
-    typeInto(p.cxDBTextEditNombreSucursalCliente, picker.NombreSucursal());
+    p.cxDBTextEditCodigoBancoCliente->setTypedText(picker.CodigoBanco());
+    p.cxDBTextEditCodigoSucursalCliente->setTypedText(picker.CodigoSucursal());
+    p.cxDBTextEditNombreBancoCliente->setTypedText(picker.NombreBanco());
+    p.cxDBTextEditNombreSucursalCliente->setTypedText(picker.NombreSucursal());
 }

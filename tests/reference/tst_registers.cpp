@@ -83,12 +83,12 @@ private:
             if (reg.table == "sucursales")
                 app.exec("INSERT INTO bancos (codigo, nombre) VALUES ('0001', 'Banco')");
             app.exec(reg.seedRow);
-            auto *pages = app.find<QTabWidget>("MyPageControl");
-            pages->setCurrentIndex(reg.page);
+            static const QStringList goActions = {"GoEmpresa", "GoCliente", "GoBanco", "GoMoneda"};
+            app.trigger(goActions.at(reg.page));
             app.responder().clear();
         }
 
-        Dataset &dataset() { return *app.find<DataSource>(reg.source)->dataset(); }
+        Dataset &dataset() { return *app.dm().findChild<DataSource *>(reg.source)->dataset(); }
         QLineEdit *typed() { return app.find<QLineEdit>(reg.typedEditor); }
         int storedRows()
         {
