@@ -63,8 +63,9 @@ void TfrmVestamar::SetClienteEditMode(bool editing)
                    {p.GridClientes, CurrentRecord}});
 }
 
-// The banks' Add needs a bank already present: it is a current-record control.
 // Switching either half settles a pending change of the other half first.
+// The banks' Add is an ordinary new-record control: if it waited for a bank to
+// be present, the first bank of a new database could never be added.
 void TfrmVestamar::SetBancoEditMode(bool editing)
 {
     const Facts f = factsOf(dm->DataSourceBancos);
@@ -74,7 +75,7 @@ void TfrmVestamar::SetBancoEditMode(bool editing)
                    {p.ButtonEditBank, CurrentRecord},
                    {p.ButtonSaveBank, Editing},
                    {p.ButtonCancelBank, Editing},
-                   {p.ButtonAddBank, CurrentRecord},
+                   {p.ButtonAddBank, NewRecord},
                    {p.ButtonRemoveBank, CurrentRecord},
                    {p.cxGridBanco, CurrentRecord}});
     if (isEditing(dm->DataSourceSucursales)) {

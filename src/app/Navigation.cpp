@@ -3,6 +3,8 @@
 #include "app/GeneralErrorHandler.h"
 #include "app/ProductWebPage.h"
 #include "app/UAcercade.h"
+#include "app/Utils.h"
+#include "dbwidgets/DBGrid.h"
 
 #include <QApplication>
 #include <QStyle>
@@ -66,6 +68,14 @@ void TfrmVestamar::setupPages()
     setupMonedasPage();
     setupLetrasPage();
     setupFormatoPage();
+
+    // A click on another row of a grid posts the pending change first; when
+    // that fails the grid stays where it was and the user is told why.
+    for (DBGrid *grid : findChildren<DBGrid *>()) {
+        connect(grid, &DBGrid::moveFailed, this, [] {
+            ShowErrorMessage(QStringLiteral("No se pudo cambiar de registro: los cambios pendientes no se pudieron guardar."));
+        });
+    }
 
     connect(ui.MyPageControl, &QTabWidget::currentChanged, this, &TfrmVestamar::onPageChanged);
 }

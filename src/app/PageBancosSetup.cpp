@@ -2,6 +2,7 @@
 
 #include "app/EditorKeys.h"
 #include "data/UdataModule.h"
+#include "dataset/DataSource.h"
 
 void TfrmVestamar::setupBancosPage()
 {
@@ -42,6 +43,17 @@ void TfrmVestamar::setupBancosPage()
     makeAction(QStringLiteral("EditSucursal"), QStringLiteral("Modificar"), &TfrmVestamar::EditSucursalExecute, p.cxButtonEditSucursal);
     makeAction(QStringLiteral("SaveSucursal"), QStringLiteral("Guardar"), &TfrmVestamar::SaveSucursalExecute, p.cxButtonSaveSucursal);
     makeAction(QStringLiteral("CancelSucursal"), QStringLiteral("Cancelar"), &TfrmVestamar::CancelSucursalExecute, p.cxButtonCancelSucursal);
+    // The branch half shows the current bank's branches: when the bank
+    // changes, or a bank is stored or dropped, its controls follow the new
+    // branch list (nothing is pending on either half then).
+    Dataset *bankSet = banks->dataset();
+    const auto refreshBranches = [this, bankSet, branches] {
+        if (!bankSet->isEditing() && !branches->dataset()->isEditing())
+            SetSucursalEditMode(false);
+    };
+    connect(branches->dataset(), &Dataset::rowsReset, this, refreshBranches);
+    connect(bankSet, &Dataset::stateChanged, this, refreshBranches);
+
     setupEditorKeys(p.GrupoEditionForBank, p.cxDBTextNombreBanco, p.ButtonSaveBank, p.ButtonCancelBank);
     setupEditorKeys(p.GrupoEditionSucursal, p.cxDBTextEdit12, p.cxButtonSaveSucursal, p.cxButtonCancelSucursal);
 }

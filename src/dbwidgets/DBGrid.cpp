@@ -21,6 +21,10 @@ DBGrid::DBGrid(QWidget *parent)
     setWordWrap(false);
     verticalHeader()->hide();
     horizontalHeader()->setStretchLastSection(true);
+    // Columns as wide as what they show; a sample of rows is enough, so a
+    // long table does not have to be read to lay out its grid.
+    horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    horizontalHeader()->setResizeContentsPrecision(64);
     horizontalHeader()->setHighlightSections(false);
     connect(m_model, &DatasetTableModel::rowsSettled, this, &DBGrid::showDatasetRow);
 }

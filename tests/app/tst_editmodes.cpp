@@ -85,7 +85,8 @@ private slots:
             {"cxButtonCancelCliente", "0001"}, {"cxButtonSearchBancoCliente", "0001"},
             {"cxButtonSearchSucursalCliente", "0001"}};
         QTest::newRow("banks") << "SetBancoEditMode" << Expectations{
-            {"GrupoEditionForBank", "0001"}, {"ButtonAddBank", "0010"},
+            // Add is on for an empty table: the first bank must be addable.
+            {"GrupoEditionForBank", "0001"}, {"ButtonAddBank", "0110"},
             {"ButtonEditBank", "0010"}, {"ButtonRemoveBank", "0010"},
             {"cxGridBanco", "0010"}, {"ButtonSaveBank", "0001"},
             {"ButtonCancelBank", "0001"}};

@@ -1,0 +1,107 @@
+#include "support/MainWindowFixture.h"
+
+#include "dataset/DataSource.h"
+
+#include <QLineEdit>
+#include <QSqlQuery>
+#include <QTest>
+
+// The two halves of the banks page and the settling of one half's pending
+// change before the other half changes mode.
+class TestBanks : public QObject
+{
+    Q_OBJECT
+
+private:
+    static void seed(MainWindowFixture &app)
+    {
+        app.exec("INSERT INTO bancos (codigo, nombre) VALUES ('0049', '  Banco Santander \t')");
+        app.exec("INSERT INTO bancos (codigo, nombre) VALUES ('2100', 'CaixaBank')");
+        app.exec("INSERT INTO sucursales (banco, codigo, nombre) VALUES ('2100', '0100', 'Diagonal')");
+        QVERIFY(app.trigger("GoBanco"));
+    }
+
+    static QString storedBankName(MainWindowFixture &app, const QString &code)
+    {
+        QSqlQuery q(app.dm().connection());
+        q.exec("SELECT nombre FROM bancos WHERE codigo = '" + code + "'");
+        return q.next() ? q.value(0).toString() : QString("<none>");
+    }
+
+private slots:
+    void aNewBranchBelongsToTheCurrentBank()
+    {
+        MainWindowFixture app;
+        seed(app);
+        app.dm().DataSourceBancos->dataset()->moveTo(0);
+        QVERIFY(app.trigger("AddSucursal"));
+        QTest::keyClicks(app.find<QLineEdit>("cxDBTextCodigoSucursal"), "0007");
+        QTest::keyClicks(app.find<QLineEdit>("cxDBTextEdit7"), "Sol");
+        QVERIFY(app.trigger("SaveSucursal"));
+        QSqlQuery q(app.dm().connection());
+        q.exec("SELECT banco FROM sucursales WHERE codigo = '0007'");
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toString(), QString("0049"));
+        QCOMPARE(app.dm().DataSourceSucursales->dataset()->recordCount(), 1);
+    }
+
+    void addingABankWhileABranchIsEditedAsksAboutTheBranchFirst_data()
+    {
+        QTest::addColumn<bool>("yes");
+        QTest::addColumn<QString>("storedBranchName");
+        QTest::newRow("yes saves the branch") << true << "Diagonal Norte";
+        QTest::newRow("no drops its change") << false << "Diagonal";
+    }
+    void addingABankWhileABranchIsEditedAsksAboutTheBranchFirst()
+    {
+        QFETCH(bool, yes);
+        QFETCH(QString, storedBranchName);
+        MainWindowFixture app;
+        seed(app);
+        app.dm().DataSourceBancos->dataset()->moveTo(1);
+        QVERIFY(app.trigger("EditSucursal"));
+        QTest::keyClicks(app.find<QLineEdit>("cxDBTextEdit7"), " Norte");
+        yes ? app.responder().answerYes() : app.responder().answerNo();
+        QVERIFY(app.trigger("AddBank"));
+        QCOMPARE(app.responder().takeTexts(), QStringList({"Desea guardar los datos de la sucursal?"}));
+        QCOMPARE(app.dm().DataSourceBancos->dataset()->state(), Dataset::State::Insert);
+        QSqlQuery q(app.dm().connection());
+        q.exec("SELECT nombre FROM sucursales WHERE codigo = '0100'");
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toString(), storedBranchName);
+    }
+
+    // Editing trims the name at once; cancelling keeps the stored name, and
+    // adding a bank trims nothing.
+    void bankNameIsTrimmedWhenEditingStarts()
+    {
+        MainWindowFixture app;
+        seed(app);
+        app.dm().DataSourceBancos->dataset()->moveTo(0);
+        QVERIFY(app.trigger("EditBank"));
+        QCOMPARE(app.find<QLineEdit>("cxDBTextNombreBanco")->text(), QString("Banco Santander"));
+        QVERIFY(app.trigger("CancelBank"));
+        QCOMPARE(storedBankName(app, "0049"), QString("  Banco Santander \t"));
+
+        QVERIFY(app.trigger("AddBank"));
+        QTest::keyClicks(app.find<QLineEdit>("cxDBTextCodigoBanco"), "0182");
+        QTest::keyClicks(app.find<QLineEdit>("cxDBTextNombreBanco"), "  BBVA  ");
+        QVERIFY(app.trigger("SaveBank"));
+        QCOMPARE(storedBankName(app, "0182"), QString("  BBVA  "));
+    }
+
+    // A new database has no banks; the first one can still be added.
+    void theFirstBankCanBeAdded()
+    {
+        MainWindowFixture app;
+        QVERIFY(app.trigger("GoBanco"));
+        QVERIFY(app.trigger("AddBank"));
+        QTest::keyClicks(app.find<QLineEdit>("cxDBTextCodigoBanco"), "0049");
+        QVERIFY(app.trigger("SaveBank"));
+        QCOMPARE(storedBankName(app, "0049"), QString());
+        QVERIFY(app.find<QAction>("AddSucursal")->isEnabled());
+    }
+};
+
+QTEST_MAIN(TestBanks)
+#include "tst_banks.moc"
