@@ -1,6 +1,7 @@
 #include "app/UVisual.h"
 
 #include "app/GeneralErrorHandler.h"
+#include "app/ReportDialogRouting.h"
 #include "data/UdataModule.h"
 
 #include <QAction>
@@ -11,6 +12,7 @@ TfrmVestamar::TfrmVestamar(TDataModule2 *dataModule, QWidget *parent)
     : QMainWindow(parent), dm(dataModule)
 {
     ui.setupUi(this);
+    routeReportDialogs();
     setupPages();
     setupMenus();
     FormCreate();

@@ -1,6 +1,8 @@
 #include "app/GeneralErrorHandler.h"
+#include "app/ReportDialogRouting.h"
 #include "bills/OperationAborted.h"
 #include "dataset/DatabaseError.h"
+#include "report/ReportDialogs.h"
 #include "support/ScriptedResponder.h"
 
 #include <QTest>
@@ -40,6 +42,18 @@ private slots:
         QCOMPARE(responder.texts(), shown);
         for (const auto &message : responder.messages())
             QCOMPARE(message.kind, MessageKind::Error);
+    }
+
+    // The report engine's questions reach the program's own dialogs.
+    void reportQuestionsGoThroughTheProgramDialogs()
+    {
+        routeReportDialogs();
+        ScriptedResponder responder;
+        responder.nextFileName("/tmp/letra.pdf");
+        QCOMPARE(ReportDialogs::askFileName("Guardar PDF", "design.pdf", "PDF (*.pdf)"), QString("/tmp/letra.pdf"));
+        QCOMPARE(ReportDialogs::askFileName("Guardar PDF", "design.pdf", "PDF (*.pdf)"), QString());
+        ReportDialogs::showError("No se pudo escribir el PDF.");
+        QCOMPARE(responder.texts(), QStringList({"No se pudo escribir el PDF."}));
     }
 };
 
