@@ -1,18 +1,15 @@
 #include "dataset/DatabaseError.h"
 #include "dataset/JetDialect.h"
 #include "printing/PrintQuery.h"
-#include "support/TestPaths.h"
+#include "support/SchemaDatabase.h"
 
-#include <QFile>
 #include <QSqlDatabase>
-#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <sqlite3.h>
 
 namespace {
 
@@ -147,14 +144,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_folder.isValid());
-        m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("print"));
-        m_db.setDatabaseName(m_folder.filePath(QStringLiteral("vestamar.db")));
-        QVERIFY(m_db.open());
-        QFile schema(sourceTreePath(QStringLiteral("src/data/schema.sql")));
-        QVERIFY(schema.open(QIODevice::ReadOnly));
-        sqlite3 *handle = *static_cast<sqlite3 *const *>(m_db.driver()->handle().constData());
-        QCOMPARE(sqlite3_exec(handle, schema.readAll().constData(), nullptr, nullptr, nullptr), SQLITE_OK);
-        registerJetFunctions(m_db);
+        m_db = openSchemaDatabase(QStringLiteral("print"), m_folder.filePath(QStringLiteral("vestamar.db")));
     }
 
     void cleanupTestCase()
