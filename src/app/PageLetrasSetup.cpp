@@ -44,12 +44,13 @@ void TfrmVestamar::setupLetrasPage()
     p.cxGridVencimientos->addColumn(QStringLiteral("cxGridVencimientosDBTableViewimp_venc"), QStringLiteral("imp_venc"), QStringLiteral("Importe"));
     p.cxGridVencimientos->addColumn(QStringLiteral("cxGridVencimientosDBTableViewimprimir"), QStringLiteral("imprimir"), QStringLiteral("Imprimir"));
 
-    // The bill commands get their handlers with the bills themselves.
-    makeAction(QStringLiteral("AddLetra"), QStringLiteral("&Añadir"), nullptr, p.cxButtonAddLetra);
-    makeAction(QStringLiteral("RemoveLetra"), QStringLiteral("E&liminar"), nullptr, p.cxButtonDelLetra);
-    makeAction(QStringLiteral("EditLetra"), QStringLiteral("&Modificar"), nullptr, p.cxButtonEditLetra);
-    makeAction(QStringLiteral("SaveLetra"), QStringLiteral("&Guardar"), nullptr, p.cxButtonSaveLetra);
-    makeAction(QStringLiteral("CancelLetra"), QStringLiteral("&Cancelar"), nullptr, p.cxButtonCancelLetra);
+    makeAction(QStringLiteral("AddLetra"), QStringLiteral("&Añadir"), &TfrmVestamar::AddLetraExecute, p.cxButtonAddLetra);
+    makeAction(QStringLiteral("RemoveLetra"), QStringLiteral("E&liminar"), &TfrmVestamar::RemoveLetraExecute, p.cxButtonDelLetra);
+    makeAction(QStringLiteral("EditLetra"), QStringLiteral("&Modificar"), &TfrmVestamar::EditLetraExecute, p.cxButtonEditLetra);
+    makeAction(QStringLiteral("SaveLetra"), QStringLiteral("&Guardar"), &TfrmVestamar::SaveLetraExecute, p.cxButtonSaveLetra);
+    makeAction(QStringLiteral("CancelLetra"), QStringLiteral("&Cancelar"), &TfrmVestamar::CancelLetraExecute, p.cxButtonCancelLetra);
+    // Picking an earlier bill, the instalments and printing get their handlers
+    // with their own commands.
     makeAction(QStringLiteral("SelectLetra"), QStringLiteral("Letras a&nteriores..."), nullptr, p.cxButtonLetrasAnteriores);
     makeAction(QStringLiteral("GenerateVencimientos"), QStringLiteral("Generar &vencimientos"), nullptr, p.cxButtonGenerateVencimientos);
     makeAction(QStringLiteral("PrintLetra"), QStringLiteral("&Imprimir"), nullptr, p.cxButtonImprimir);

@@ -64,6 +64,7 @@ public:
     void PageClientesHide();
     void PageBancosHide();
     void pageMonedasHide();
+    void pageLetrasHide();
 
     // Companies.
     void AddEmpresaExecute();
@@ -98,6 +99,13 @@ public:
     void EditCoinExecute();
     void SaveCoinExecute();
     void CancelCoinExecute();
+
+    // Bills.
+    void AddLetraExecute();
+    void RemoveLetraExecute();
+    void EditLetraExecute();
+    void SaveLetraExecute();
+    void CancelLetraExecute();
 
     // Print formats.
     void AddFormatoExecute();
@@ -142,6 +150,7 @@ private:
     RecordPage bancoRecords();
     RecordPage sucursalRecords();
     RecordPage monedaRecords();
+    RecordPage letraRecords();
     RecordPage formatoRecords();
 
     TDataModule2 *const dm;
