@@ -2,7 +2,6 @@
 
 #include "data/UdataModule.h"
 
-#include <QRegularExpressionValidator>
 
 void TfrmVestamar::setupLetrasPage()
 {
@@ -23,10 +22,8 @@ void TfrmVestamar::setupLetrasPage()
     p.cxDBDateEditLibramiento->bind(source, QStringLiteral("fecha_lib"));
     p.cxDBDateEditPrimerVencimiento->bind(source, QStringLiteral("fecha_venc"));
     p.cxDBDateEditAcepto->bind(source, QStringLiteral("fecha_acepto"));
-    // The amount takes digits and one decimal separator, "," or "."; the
-    // field's own text handler reads it.
-    p.cxDBTextEditImporte->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("\\d{0,12}([.,]\\d{0,2})?")), p.cxDBTextEditImporte));
+    // The amount filters no keys: what is typed reaches the field's own text
+    // handler, which reads "," or "." and leaves the amount alone otherwise.
     p.cxDBTextEditImporte->bind(source, QStringLiteral("imp_venc"));
     p.cxDBTextEdit1->bind(source, QStringLiteral("lugar_lib"));
     p.cxDBTextEdit5->bind(source, QStringLiteral("expresadoa"));
