@@ -52,5 +52,6 @@ void TfrmVestamar::setupLetrasPage()
     makeAction(QStringLiteral("CancelLetra"), QStringLiteral("&Cancelar"), nullptr, p.cxButtonCancelLetra);
     makeAction(QStringLiteral("SelectLetra"), QStringLiteral("Letras a&nteriores..."), nullptr, p.cxButtonLetrasAnteriores);
     makeAction(QStringLiteral("GenerateVencimientos"), QStringLiteral("Generar &vencimientos"), nullptr, p.cxButtonGenerateVencimientos);
-    makeAction(QStringLiteral("PrintLetra"), QStringLiteral("&Imprimir"), nullptr, p.cxButtonImprimir);
+    makeAction(QStringLiteral("PrintLetra"), QStringLiteral("&Imprimir"), &TfrmVestamar::PrintLetraExecute, p.cxButtonImprimir);
+    setupPrinting();
 }
