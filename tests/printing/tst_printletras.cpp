@@ -73,6 +73,13 @@ private slots:
         for (rows->first(); !rows->eof(); rows->next())
             lines << rows->fieldValue("linea").toInt();
         QCOMPARE(lines, QSet<int>({1, 3}));
+
+        // The box is shown for a bill with nothing to print too.
+        app.exec("UPDATE vencimientos SET imprimir = 0");
+        app.responder().clear();
+        app.window().LoadVencimientosToPrint(QStringLiteral("5"));
+        QCOMPARE(app.responder().takeTexts(), QStringList({"Se han encontrado 0 para imprimir"}));
+        QCOMPARE(rows->recordCount(), 0);
     }
 
     // The format's margins and orientation serve its test page only: the
