@@ -35,8 +35,7 @@ void TfrmVestamar::setupFormatoPage()
     makeAction(QStringLiteral("EditFormato"), QStringLiteral("&Modificar"), &TfrmVestamar::EditFormatoExecute, p.buttonEditFormato);
     makeAction(QStringLiteral("SaveFormato"), QStringLiteral("&Guardar"), &TfrmVestamar::SaveFormatoExecute, p.buttonSaveFormato);
     makeAction(QStringLiteral("CancelFormato"), QStringLiteral("&Cancelar"), &TfrmVestamar::CancelFormatoExecute, p.buttonCancelFormato);
-    // Placing the elements and the test page come with the printing of formats.
-    makeAction(QStringLiteral("ConfigFormato"), QStringLiteral("Colocar &elementos..."), nullptr, p.buttonConfigFormato);
-    makeAction(QStringLiteral("PrintFormato"), QStringLiteral("&Página de prueba"), nullptr, p.buttonPrintFormato);
+    makeAction(QStringLiteral("ConfigFormato"), QStringLiteral("Colocar &elementos..."), &TfrmVestamar::ConfigFormatoExecute, p.buttonConfigFormato);
+    makeAction(QStringLiteral("PrintFormato"), QStringLiteral("&Página de prueba"), &TfrmVestamar::PrintFormatoExecute, p.buttonPrintFormato);
     setupEditorKeys(p.ControlesDeEditionGrupoFormato, p.cxDBLookupComboBox1, p.buttonSaveFormato, p.buttonCancelFormato);
 }

@@ -50,5 +50,6 @@ void TfrmVestamar::setupLetrasPage()
     // with their own commands.
     makeAction(QStringLiteral("SelectLetra"), QStringLiteral("Letras a&nteriores..."), nullptr, p.cxButtonLetrasAnteriores);
     makeAction(QStringLiteral("GenerateVencimientos"), QStringLiteral("Generar &vencimientos"), nullptr, p.cxButtonGenerateVencimientos);
-    makeAction(QStringLiteral("PrintLetra"), QStringLiteral("&Imprimir"), nullptr, p.cxButtonImprimir);
+    makeAction(QStringLiteral("PrintLetra"), QStringLiteral("&Imprimir"), &TfrmVestamar::PrintLetraExecute, p.cxButtonImprimir);
+    setupPrinting();
 }

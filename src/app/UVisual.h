@@ -8,10 +8,16 @@
 #include "ui_pageLetras.h"
 #include "ui_pageMonedas.h"
 
+#include "dataset/DataSource.h"
+#include "report/DataSourcePipeline.h"
+#include "report/Report.h"
+
 #include <QMainWindow>
 
 class QAction;
+class QMenu;
 class QToolButton;
+class ReportDesigner;
 class TDataModule2;
 struct RecordPage;
 
@@ -114,6 +120,31 @@ public:
     void SaveFormatoExecute();
     void CancelFormatoExecute();
 
+    // Bill printing, and the layout and test page of the print formats.
+    void PrintLetraExecute();
+    // 0 printer, 1 screen preview, 2 PDF file; any other value keeps the
+    // template's own device.
+    void PrintLetras(int destination);
+    void LoadVencimientosToPrint(const QString &billCode);
+    // Moves the elements of the band's report to the current format's
+    // positions; does nothing without a band.
+    void ApplyFormatPositions(ReportBand *band);
+    void ConfigFormatoExecute();
+    void PrintFormatoExecute();
+    void DeleteFormatPositions();
+    void SaveFormatPositions();
+    void ApplyFormatPageSetup(Report &report);
+    // The folder holding design.rtm and formato.rtm; empty means the
+    // executable's folder.
+    QString templateFolder() const { return m_templateFolder; }
+    void setTemplateFolder(const QString &folder) { m_templateFolder = folder; }
+
+    Report ReportLetras;
+    Report ReportFormato;
+    DataSourcePipeline ppDBPipeline1;
+    ReportDesigner *ppDesigner1 = nullptr;
+    QMenu *Letraspopprint = nullptr;
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 
@@ -165,4 +196,10 @@ private:
     QList<PageEntry> m_pages;
     int m_shownPage = -1;
     bool m_switchingPage = false;
+
+    // Bill printing and the print formats' layout.
+    void setupPrinting();
+    QString templatePath(const QString &fileName) const;
+    QString currentFormatCode() const;
+    QString m_templateFolder;
 };
