@@ -50,7 +50,7 @@ void TfrmVestamar::setupLetrasPage()
     makeAction(QStringLiteral("EditLetra"), QStringLiteral("&Modificar"), nullptr, p.cxButtonEditLetra);
     makeAction(QStringLiteral("SaveLetra"), QStringLiteral("&Guardar"), nullptr, p.cxButtonSaveLetra);
     makeAction(QStringLiteral("CancelLetra"), QStringLiteral("&Cancelar"), nullptr, p.cxButtonCancelLetra);
-    makeAction(QStringLiteral("SelectLetra"), QStringLiteral("Letras a&nteriores..."), nullptr, p.cxButtonLetrasAnteriores);
-    makeAction(QStringLiteral("GenerateVencimientos"), QStringLiteral("Generar &vencimientos"), nullptr, p.cxButtonGenerateVencimientos);
+    makeAction(QStringLiteral("SelectLetra"), QStringLiteral("Letras a&nteriores..."), &TfrmVestamar::SelectLetraExecute, p.cxButtonLetrasAnteriores);
+    makeAction(QStringLiteral("GenerateVencimientos"), QStringLiteral("Generar &vencimientos"), &TfrmVestamar::GenerateVencimientosExecute, p.cxButtonGenerateVencimientos);
     makeAction(QStringLiteral("PrintLetra"), QStringLiteral("&Imprimir"), nullptr, p.cxButtonImprimir);
 }

@@ -106,6 +106,10 @@ public:
     void SaveFormatoExecute();
     void CancelFormatoExecute();
 
+    // Bills: the instalment schedule and the pick of an earlier bill.
+    void GenerateVencimientosExecute();
+    void SelectLetraExecute();
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 
