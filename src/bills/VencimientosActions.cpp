@@ -6,6 +6,7 @@
 #include "dataset/DataSource.h"
 #include "dataset/DatabaseError.h"
 #include "dataset/Query.h"
+#include "dbwidgets/DBGrid.h"
 
 #include <QSqlDatabase>
 
@@ -42,6 +43,24 @@ void writeInstalments(Dataset &lines, const QVariant &letra, const QVariant &amo
         lines.post();
     }
 }
+
+// The instalment grid is shown the rows once they are all written: following
+// every insert would lay the grid out again row after row.
+class DetachedGrid
+{
+public:
+    explicit DetachedGrid(DBGrid *grid) : m_grid(grid), m_source(grid->dataSource())
+    {
+        m_grid->setDataSource(nullptr);
+    }
+    ~DetachedGrid() { m_grid->setDataSource(m_source); }
+    DetachedGrid(const DetachedGrid &) = delete;
+    DetachedGrid &operator=(const DetachedGrid &) = delete;
+
+private:
+    DBGrid *m_grid;
+    DataSource *m_source;
+};
 
 } // namespace
 
@@ -118,6 +137,7 @@ void TfrmVestamar::GenerateVencimientosExecute()
     }
     bool written = false;
     try {
+        const DetachedGrid detached(p.cxGridVencimientos);
         lines->close();
         lines->open();
         writeInstalments(*lines, letra, amount,
