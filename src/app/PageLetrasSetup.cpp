@@ -46,10 +46,8 @@ void TfrmVestamar::setupLetrasPage()
     makeAction(QStringLiteral("EditLetra"), QStringLiteral("&Modificar"), &TfrmVestamar::EditLetraExecute, p.cxButtonEditLetra);
     makeAction(QStringLiteral("SaveLetra"), QStringLiteral("&Guardar"), &TfrmVestamar::SaveLetraExecute, p.cxButtonSaveLetra);
     makeAction(QStringLiteral("CancelLetra"), QStringLiteral("&Cancelar"), &TfrmVestamar::CancelLetraExecute, p.cxButtonCancelLetra);
-    // Picking an earlier bill, the instalments and printing get their handlers
-    // with their own commands.
-    makeAction(QStringLiteral("SelectLetra"), QStringLiteral("Letras a&nteriores..."), nullptr, p.cxButtonLetrasAnteriores);
-    makeAction(QStringLiteral("GenerateVencimientos"), QStringLiteral("Generar &vencimientos"), nullptr, p.cxButtonGenerateVencimientos);
+    makeAction(QStringLiteral("SelectLetra"), QStringLiteral("Letras a&nteriores..."), &TfrmVestamar::SelectLetraExecute, p.cxButtonLetrasAnteriores);
+    makeAction(QStringLiteral("GenerateVencimientos"), QStringLiteral("Generar &vencimientos"), &TfrmVestamar::GenerateVencimientosExecute, p.cxButtonGenerateVencimientos);
     makeAction(QStringLiteral("PrintLetra"), QStringLiteral("&Imprimir"), &TfrmVestamar::PrintLetraExecute, p.cxButtonImprimir);
     setupPrinting();
 }

@@ -120,6 +120,10 @@ public:
     void SaveFormatoExecute();
     void CancelFormatoExecute();
 
+    // Bills: the instalment schedule and the pick of an earlier bill.
+    void GenerateVencimientosExecute();
+    void SelectLetraExecute();
+
     // Bill printing, and the layout and test page of the print formats.
     void PrintLetraExecute();
     // 0 printer, 1 screen preview, 2 PDF file; any other value keeps the

@@ -21,10 +21,11 @@ DBGrid::DBGrid(QWidget *parent)
     setWordWrap(false);
     verticalHeader()->hide();
     horizontalHeader()->setStretchLastSection(true);
-    // Columns as wide as what they show; a sample of rows is enough, so a
-    // long table does not have to be read to lay out its grid.
-    horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // Columns as wide as what they show, measured when the rows are read
+    // afresh (not on every inserted row, which would lay the grid out again
+    // for each one); a sample of rows is enough.
     horizontalHeader()->setResizeContentsPrecision(64);
+    connect(m_model, &QAbstractItemModel::modelReset, this, &QTableView::resizeColumnsToContents);
     horizontalHeader()->setHighlightSections(false);
     connect(m_model, &DatasetTableModel::rowsSettled, this, &DBGrid::showDatasetRow);
 }
