@@ -48,6 +48,7 @@ DBGridColumn *DBGrid::addColumn(const QString &objectName, const QString &fieldN
 {
     auto *added = new DBGridColumn(objectName, fieldName, title, this);
     m_model->appendColumn(added);
+    resizeColumnToContents(m_model->columnCount() - 1);
     return added;
 }
 
