@@ -7,69 +7,18 @@
 #include "report/ReportError.h"
 #include "report/ReportOutput.h"
 #include "report/ReportPreview.h"
+#include "support/PdfText.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QPrinter>
-#include <QProcess>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
 namespace {
-
-constexpr double MmPerPoint = 25.4 / 72;
-
-struct PdfWord
-{
-    int page = 0;
-    QString text;
-    QRectF box; // millimetres
-};
-
-struct PdfText
-{
-    QList<QSizeF> pageSizes; // millimetres
-    QList<PdfWord> words;
-
-    const PdfWord *word(const QString &text) const
-    {
-        for (const PdfWord &w : words) {
-            if (w.text == text)
-                return &w;
-        }
-        return nullptr;
-    }
-};
-
-// Reads back where every word of a PDF landed, as poppler sees it.
-PdfText readPdf(const QString &fileName)
-{
-    PdfText out;
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), fileName, QStringLiteral("-")});
-    if (!process.waitForFinished(30000) || process.exitCode() != 0)
-        return out;
-    const QString html = QString::fromUtf8(process.readAllStandardOutput());
-    static const QRegularExpression tag(
-        QStringLiteral(R"re(<page width="([\d.]+)" height="([\d.]+)">|<word xMin="([\d.]+)" yMin="([\d.]+)" )re"
-                       R"re(xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
-    for (auto match = tag.globalMatch(html); match.hasNext();) {
-        const auto m = match.next();
-        if (!m.captured(1).isEmpty()) {
-            out.pageSizes.append(QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble()) * MmPerPoint);
-            continue;
-        }
-        const QPointF topLeft(m.captured(3).toDouble(), m.captured(4).toDouble());
-        const QPointF bottomRight(m.captured(5).toDouble(), m.captured(6).toDouble());
-        out.words.append(PdfWord{int(out.pageSizes.size()) - 1, m.captured(7),
-                                 QRectF(topLeft * MmPerPoint, bottomRight * MmPerPoint)});
-    }
-    return out;
-}
 
 template <typename T>
 T *add(ReportBand *band, const QString &userName, QRectF geometry)
@@ -151,15 +100,15 @@ private slots:
         ReportOutput::print(report);
         QCOMPARE(report.preparedPages().size(), 2);
 
-        const PdfText pdf = readPdf(report.pdfFileName());
+        const PdfText pdf = PdfText::read(report.pdfFileName());
         QCOMPARE(pdf.pageSizes.size(), 2);
         QVERIFY(qAbs(pdf.pageSizes[0].width() - pageSize.width()) < 0.1);
         QVERIFY(qAbs(pdf.pageSizes[0].height() - pageSize.height()) < 0.1);
-        const PdfWord *label = pdf.word(QStringLiteral("LETRA"));
+        const PdfText::Word *label = pdf.word(QStringLiteral("LETRA"));
         QVERIFY(label);
         QVERIFY2(qAbs(label->box.left() - (20 + marginLeft)) < 0.3, qPrintable(QString::number(label->box.left())));
         QVERIFY2(qAbs(label->box.top() - (30 + marginTop)) < 0.3, qPrintable(QString::number(label->box.top())));
-        const PdfWord *amount = pdf.word(QStringLiteral("2.000,00"));
+        const PdfText::Word *amount = pdf.word(QStringLiteral("2.000,00"));
         QVERIFY(amount);
         QCOMPARE(amount->page, 1);
         QVERIFY(qAbs(amount->box.left() - (60 + marginLeft)) < 0.3);
@@ -183,17 +132,17 @@ private slots:
         report.setPdfFileName(dir.filePath(QStringLiteral("alineado.pdf")));
         ReportOutput::print(report);
 
-        const PdfText pdf = readPdf(report.pdfFileName());
-        const PdfWord *number = pdf.word(QStringLiteral("1.000,00"));
+        const PdfText pdf = PdfText::read(report.pdfFileName());
+        const PdfText::Word *number = pdf.word(QStringLiteral("1.000,00"));
         QVERIFY(number);
         QVERIFY2(qAbs(number->box.right() - 90) < 0.3, qPrintable(QString::number(number->box.right())));
         // The long text breaks inside its box: later words start a line lower, none passes the right edge.
-        const PdfWord *first = pdf.word(QStringLiteral("Sin"));
-        const PdfWord *last = pdf.word(QStringLiteral("indicado"));
+        const PdfText::Word *first = pdf.word(QStringLiteral("Sin"));
+        const PdfText::Word *last = pdf.word(QStringLiteral("indicado"));
         QVERIFY(first && last);
         QVERIFY(qAbs(first->box.top() - 70) < 0.3);
         QVERIFY(last->box.top() > first->box.top() + 3);
-        for (const PdfWord &word : pdf.words) {
+        for (const PdfText::Word &word : pdf.words) {
             if (word.box.top() >= 69)
                 QVERIFY2(word.box.right() <= 65.3, qPrintable(word.text));
         }
@@ -217,7 +166,7 @@ private slots:
         ReportOutput::print(report);
         QVERIFY(proposed.endsWith(QStringLiteral("/design.pdf")));
         QVERIFY(QFile::exists(chosen + QStringLiteral(".pdf")));
-        QVERIFY(readPdf(chosen + QStringLiteral(".pdf")).word(QStringLiteral("LETRA")));
+        QVERIFY(PdfText::read(chosen + QStringLiteral(".pdf")).word(QStringLiteral("LETRA")));
 
         // Cancelling the question writes nothing.
         QFile::remove(chosen + QStringLiteral(".pdf"));
@@ -249,9 +198,9 @@ private slots:
         ReportOutput::print(report);
         QVERIFY(qAbs(paperAsked.width() - 210) < 0.1);
         QVERIFY(qAbs(paperAsked.height() - 101.6) < 0.1);
-        const PdfText pdf = readPdf(output);
+        const PdfText pdf = PdfText::read(output);
         QCOMPARE(pdf.pageSizes.size(), 2);
-        const PdfWord *label = pdf.word(QStringLiteral("LETRA"));
+        const PdfText::Word *label = pdf.word(QStringLiteral("LETRA"));
         QVERIFY(label);
         QVERIFY2(qAbs(label->box.left() - 20) < 0.3, qPrintable(QString::number(label->box.left())));
         QVERIFY2(qAbs(label->box.top() - 30) < 0.3, qPrintable(QString::number(label->box.top())));
@@ -308,7 +257,7 @@ private slots:
             QVERIFY(preview->zoom() > before);
 
             QTest::mouseClick(preview->findChild<QPushButton *>(QStringLiteral("buttonExportPdf")), Qt::LeftButton);
-            QCOMPARE(readPdf(exported).pageSizes.size(), 5);
+            QCOMPARE(PdfText::read(exported).pageSizes.size(), 5);
             const QString printed = dir.filePath(QStringLiteral("impreso.pdf"));
             ReportDialogs::setPrintQuestion([&](QPrinter &printer) {
                 printer.setOutputFormat(QPrinter::PdfFormat);
@@ -316,7 +265,7 @@ private slots:
                 return true;
             });
             QTest::mouseClick(preview->findChild<QPushButton *>(QStringLiteral("buttonPrint")), Qt::LeftButton);
-            QCOMPARE(readPdf(printed).pageSizes.size(), 5);
+            QCOMPARE(PdfText::read(printed).pageSizes.size(), 5);
             QTest::mouseClick(preview->findChild<QPushButton *>(QStringLiteral("buttonClose")), Qt::LeftButton);
             checked = true;
         });
