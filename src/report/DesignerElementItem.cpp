@@ -2,12 +2,10 @@
 
 #include "report/DataTextElement.h"
 #include "report/DesignerScene.h"
+#include "report/ElementItem.h"
 #include "report/GeometryCommand.h"
-#include "report/ImageElement.h"
 #include "report/LabelElement.h"
 #include "report/LayoutEditor.h"
-#include "report/LineElement.h"
-#include "report/RectangleElement.h"
 #include "report/ReportBand.h"
 #include "report/ReportRenderer.h"
 
@@ -50,38 +48,25 @@ QRectF movedRect(const QRectF &before, const QPointF &delta)
 // The element as the renderer draws it, with its field name standing in for data.
 PreparedItem designItem(const ReportElement &element)
 {
-    PreparedItem item;
-    item.rect = QRectF(QPointF(0, 0), element.geometry().size());
+    QString text;
     switch (element.kind()) {
     case ReportElement::Kind::Label: {
         const auto &label = static_cast<const LabelElement &>(element);
-        item.text = label.text().isEmpty() ? label.userName() : label.text();
-        item.style = label.style();
+        text = label.text().isEmpty() ? label.userName() : label.text();
         break;
     }
     case ReportElement::Kind::DataText: {
         const auto &data = static_cast<const DataTextElement &>(element);
-        item.text = data.fieldName().isEmpty() ? data.userName() : data.fieldName();
-        item.style = data.style();
+        text = data.fieldName().isEmpty() ? data.userName() : data.fieldName();
         break;
     }
-    case ReportElement::Kind::Line:
-        item.kind = PreparedItem::Kind::Line;
-        item.penWidth = static_cast<const LineElement &>(element).penWidth();
-        break;
-    case ReportElement::Kind::Rectangle:
-        item.kind = PreparedItem::Kind::Rectangle;
-        item.penWidth = static_cast<const RectangleElement &>(element).penWidth();
-        break;
-    case ReportElement::Kind::Image:
-        item.kind = PreparedItem::Kind::Image;
-        item.image = static_cast<const ImageElement &>(element).image();
-        break;
     case ReportElement::Kind::SubReport:
-        item.text = QStringLiteral("Subinforme: %1").arg(element.userName());
+        text = QStringLiteral("Subinforme: %1").arg(element.userName());
+        break;
+    default:
         break;
     }
-    return item;
+    return elementItem(element, QRectF(QPointF(0, 0), element.geometry().size()), text);
 }
 
 } // namespace

@@ -2,10 +2,8 @@
 
 #include "report/DataTextElement.h"
 #include "report/DisplayFormat.h"
-#include "report/ImageElement.h"
+#include "report/ElementItem.h"
 #include "report/LabelElement.h"
-#include "report/LineElement.h"
-#include "report/RectangleElement.h"
 #include "report/Report.h"
 #include "report/ReportPipeline.h"
 #include "report/SubReportElement.h"
@@ -103,40 +101,27 @@ private:
 
     void placeElement(const ReportElement &element, QPointF origin, ReportPipeline *rows)
     {
-        PreparedItem item;
-        item.rect = element.geometry().translated(origin);
+        const QRectF rect = element.geometry().translated(origin);
+        QString text;
         switch (element.kind()) {
-        case ReportElement::Kind::Label: {
-            const auto &label = static_cast<const LabelElement &>(element);
-            item.text = label.text();
-            item.style = label.style();
+        case ReportElement::Kind::Label:
+            text = static_cast<const LabelElement &>(element).text();
             break;
-        }
         case ReportElement::Kind::DataText: {
             const auto &data = static_cast<const DataTextElement &>(element);
             if (rows)
-                item.text = DisplayFormat::apply(rows->fieldValue(data.fieldName()), data.displayFormat());
-            item.style = data.style();
+                text = DisplayFormat::apply(rows->fieldValue(data.fieldName()), data.displayFormat());
             break;
         }
-        case ReportElement::Kind::Line:
-            item.kind = PreparedItem::Kind::Line;
-            item.penWidth = static_cast<const LineElement &>(element).penWidth();
-            break;
-        case ReportElement::Kind::Rectangle:
-            item.kind = PreparedItem::Kind::Rectangle;
-            item.penWidth = static_cast<const RectangleElement &>(element).penWidth();
-            break;
-        case ReportElement::Kind::Image:
-            item.kind = PreparedItem::Kind::Image;
-            item.image = static_cast<const ImageElement &>(element).image();
-            if (item.image.isNull())
-                return;
-            break;
         case ReportElement::Kind::SubReport:
-            placeSubReport(*static_cast<const SubReportElement &>(element).report(), item.rect.topLeft(), rows);
+            placeSubReport(*static_cast<const SubReportElement &>(element).report(), rect.topLeft(), rows);
             return;
+        default:
+            break;
         }
+        const PreparedItem item = elementItem(element, rect, text);
+        if (item.kind == PreparedItem::Kind::Image && item.image.isNull())
+            return;
         if (item.kind == PreparedItem::Kind::Text && item.text.isEmpty())
             return;
         m_pages.last().items.append(item);
