@@ -269,15 +269,7 @@ void Dataset::remove()
     deleteStoredRow(stored);
     emit rowAboutToBeRemoved(row);
     forgetStoredRow(stored);
-    m_buffer.clear();
-    m_changed.clear();
-    m_modified = false;
-    m_current = hasStoredRow(row) ? row : row - 1;
-    m_eof = m_current < 0;
-    emit rowRemoved(row);
-    setState(State::Browse);
-    emit currentRowChanged(m_current);
-    notifyDetails();
+    finishRowRemoval(row);
 }
 
 bool Dataset::hasField(const QString &name) const
@@ -505,21 +497,28 @@ void Dataset::settlePendingChange()
         dropPendingChange();
 }
 
+// After a row has left the dataset: no pending change, the current row is the
+// one that took its place (or the one before, past the end), back to browse.
+void Dataset::finishRowRemoval(int row)
+{
+    m_buffer.clear();
+    m_changed.clear();
+    m_modified = false;
+    m_current = hasStoredRow(row) ? row : row - 1;
+    m_eof = m_current < 0;
+    emit rowRemoved(row);
+    setState(State::Browse);
+    emit currentRowChanged(m_current);
+    notifyDetails();
+}
+
 void Dataset::dropPendingChange()
 {
     if (m_state == State::Insert) {
         const int row = m_insertRow;
         emit rowAboutToBeRemoved(row);
         m_insertRow = -1;
-        m_buffer.clear();
-        m_changed.clear();
-        m_modified = false;
-        m_current = hasStoredRow(row) ? row : row - 1;
-        m_eof = m_current < 0;
-        emit rowRemoved(row);
-        setState(State::Browse);
-        emit currentRowChanged(m_current);
-        notifyDetails();
+        finishRowRemoval(row);
     } else if (m_state == State::Edit) {
         m_buffer.clear();
         m_changed.clear();

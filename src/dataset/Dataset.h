@@ -177,6 +177,7 @@ private:
     void moveCurrent(int row);
     void settlePendingChange();
     void dropPendingChange();
+    void finishRowRemoval(int row);
     void buildFields(const QVector<Column> &columns);
     void settleDetails();
     void dropDetailChanges();
