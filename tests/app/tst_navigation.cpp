@@ -152,6 +152,28 @@ private slots:
         QCOMPARE(app.dm().DataSourceEmpresa->dataset()->state(), Dataset::State::Insert);
     }
 
+    // Escape in the editing group cancels; Enter in its last editor saves.
+    void keyboardCancelsAndSaves()
+    {
+        MainWindowFixture app;
+        QVERIFY(QTest::qWaitForWindowActive(&app.window()));
+        QVERIFY(app.trigger("AddCompany"));
+        QTest::keyClicks(app.find("cxDBTextEditNombreEmpresa"), "Descartada");
+        QTest::keyClick(app.find("cxDBTextEditNombreEmpresa"), Qt::Key_Escape);
+        QCOMPARE(app.dm().DataSourceEmpresa->dataset()->state(), Dataset::State::Browse);
+        QCOMPARE(storedCompanyNames(app), QString());
+
+        QVERIFY(app.trigger("AddCompany"));
+        QTest::keyClicks(app.find("cxDBTextEditNombreEmpresa"), "Guardada");
+        QTest::keyClick(app.find("cxDBTextEditNombreEmpresa"), Qt::Key_Return);
+        QCOMPARE(app.dm().DataSourceEmpresa->dataset()->state(), Dataset::State::Insert);
+        QTest::keyClicks(app.find("cxDBTextEdit19"), "B12345678");
+        QTest::keyClick(app.find("cxDBTextEdit19"), Qt::Key_Return);
+        QCOMPARE(app.dm().DataSourceEmpresa->dataset()->state(), Dataset::State::Browse);
+        QCOMPARE(storedCompanyNames(app), QString("Guardada"));
+        QVERIFY(app.responder().messages().isEmpty());
+    }
+
     void aboutBoxIsFreshEachTime()
     {
         MainWindowFixture app;
