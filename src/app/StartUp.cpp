@@ -23,7 +23,6 @@ int runVestamar(QApplication &app)
     QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
     QApplication::setApplicationName(QStringLiteral("Vestamar"));
     QApplication::setOrganizationName(QStringLiteral("Vestamar"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Vestamar"));
 
     std::unique_ptr<TDataModule2> dataModule;
     std::unique_ptr<TfrmVestamar> window;

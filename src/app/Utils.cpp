@@ -18,9 +18,11 @@ FileNameResponder &fileNameResponder()
     return responder;
 }
 
+// The application's name (set at start-up): a display name of its own would
+// also be appended to every window title.
 QString applicationTitle()
 {
-    return QApplication::applicationDisplayName();
+    return QApplication::applicationName();
 }
 
 } // namespace
