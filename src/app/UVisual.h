@@ -34,7 +34,6 @@ public:
     explicit TfrmVestamar(TDataModule2 *dataModule, QWidget *parent = nullptr);
     ~TfrmVestamar() override;
 
-    TDataModule2 *dataModule() const { return dm; }
 
     // Navigation.
     void GoEmpresaExecute();
