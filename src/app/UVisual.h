@@ -34,7 +34,6 @@ public:
     explicit TfrmVestamar(TDataModule2 *dataModule, QWidget *parent = nullptr);
     ~TfrmVestamar() override;
 
-
     // Navigation.
     void GoEmpresaExecute();
     void GoClienteExecute();
