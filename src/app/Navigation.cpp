@@ -104,7 +104,7 @@ void TfrmVestamar::onPageChanged(int index)
     m_shownPage = index;
     if (left >= 0 && left != index && m_pages[left].hide)
         runGuarded([this, left] { (this->*m_pages[left].hide)(); });
-    MyPageControlChange();
+    runGuarded([this] { MyPageControlChange(); });
 }
 
 void TfrmVestamar::MyPageControlChange()
@@ -125,7 +125,7 @@ void TfrmVestamar::showPage(QWidget *sheet)
     const int left = m_shownPage;
     m_shownPage = index;
     if (left >= 0 && m_pages[left].hide)
-        (this->*m_pages[left].hide)();
+        runGuarded([this, left] { (this->*m_pages[left].hide)(); });
     m_switchingPage = true;
     ui.MyPageControl->setCurrentIndex(index);
     m_switchingPage = false;

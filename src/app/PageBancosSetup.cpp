@@ -1,8 +1,11 @@
 #include "app/UVisual.h"
 
 #include "app/EditorKeys.h"
+#include "app/GeneralErrorHandler.h"
 #include "data/UdataModule.h"
 #include "dataset/DataSource.h"
+
+#include <QAction>
 
 void TfrmVestamar::setupBancosPage()
 {
@@ -44,12 +47,14 @@ void TfrmVestamar::setupBancosPage()
     makeAction(QStringLiteral("SaveSucursal"), QStringLiteral("Guardar"), &TfrmVestamar::SaveSucursalExecute, p.cxButtonSaveSucursal);
     makeAction(QStringLiteral("CancelSucursal"), QStringLiteral("Cancelar"), &TfrmVestamar::CancelSucursalExecute, p.cxButtonCancelSucursal);
     // The branch half shows the current bank's branches: when the bank
-    // changes, or a bank is stored or dropped, its controls follow the new
-    // branch list (nothing is pending on either half then).
+    // changes, or a bank is stored or dropped, its browsing controls follow
+    // the new branch list. A branch half in editing mode is left alone: it may
+    // be settling the bank's pending change before its own add or edit.
     Dataset *bankSet = banks->dataset();
-    const auto refreshBranches = [this, bankSet, branches] {
-        if (!bankSet->isEditing() && !branches->dataset()->isEditing())
-            SetSucursalEditMode(false);
+    QAction *saveBranch = p.cxButtonSaveSucursal->defaultAction();
+    const auto refreshBranches = [this, bankSet, branches, saveBranch] {
+        if (!bankSet->isEditing() && !branches->dataset()->isEditing() && !saveBranch->isEnabled())
+            runGuarded([this] { SetSucursalEditMode(false); });
     };
     connect(branches->dataset(), &Dataset::rowsReset, this, refreshBranches);
     connect(bankSet, &Dataset::stateChanged, this, refreshBranches);

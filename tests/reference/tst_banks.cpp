@@ -71,6 +71,41 @@ private slots:
         QCOMPARE(q.value(0).toString(), storedBranchName);
     }
 
+    // The other direction: a pending bank is settled first, and the branch
+    // half is then editing its new or changed branch.
+    void aBranchAddOrEditWhileABankIsPendingLeavesTheBranchEditing_data()
+    {
+        QTest::addColumn<QString>("branchAction");
+        QTest::addColumn<bool>("yes");
+        QTest::addColumn<Dataset::State>("branchState");
+        QTest::newRow("add, yes") << "AddSucursal" << true << Dataset::State::Insert;
+        QTest::newRow("add, no") << "AddSucursal" << false << Dataset::State::Insert;
+        QTest::newRow("edit, yes") << "EditSucursal" << true << Dataset::State::Edit;
+        QTest::newRow("edit, no") << "EditSucursal" << false << Dataset::State::Edit;
+    }
+    void aBranchAddOrEditWhileABankIsPendingLeavesTheBranchEditing()
+    {
+        QFETCH(QString, branchAction);
+        QFETCH(bool, yes);
+        QFETCH(Dataset::State, branchState);
+        MainWindowFixture app;
+        seed(app);
+        app.dm().DataSourceBancos->dataset()->moveTo(1);
+        QVERIFY(app.trigger("EditBank"));
+        QTest::keyClicks(app.find<QLineEdit>("cxDBTextNombreBanco"), " SA");
+        QCOMPARE(app.dm().DataSourceBancos->dataset()->state(), Dataset::State::Edit);
+
+        yes ? app.responder().answerYes() : app.responder().answerNo();
+        QVERIFY(app.trigger(branchAction));
+        QCOMPARE(app.responder().takeTexts(), QStringList({"Desea guardar los datos del banco?"}));
+        QCOMPARE(app.dm().DataSourceBancos->dataset()->state(), Dataset::State::Browse);
+        QCOMPARE(storedBankName(app, "2100"), yes ? QString("CaixaBank SA") : QString("CaixaBank"));
+        QCOMPARE(app.dm().DataSourceSucursales->dataset()->state(), branchState);
+        QVERIFY(app.find("GrupoEditionSucursal")->isEnabled());
+        QVERIFY(app.find<QAction>("SaveSucursal")->isEnabled());
+        QVERIFY(!app.find<QAction>("AddSucursal")->isEnabled());
+    }
+
     // Editing trims the name at once; cancelling keeps the stored name, and
     // adding a bank trims nothing.
     void bankNameIsTrimmedWhenEditingStarts()
