@@ -145,6 +145,12 @@ void TfrmVestamar::GenerateVencimientosExecute()
         written = db.commit();
     } catch (const DatabaseError &) {
         // The rollback below undoes every row written so far.
+    } catch (...) {
+        // Any other failure (memory for a runaway count) must not leave the
+        // connection inside an open transaction: later saves would go into it.
+        db.rollback();
+        reread();
+        throw;
     }
     if (!written) {
         db.rollback();
