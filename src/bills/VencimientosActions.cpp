@@ -6,6 +6,7 @@
 #include "dataset/DataSource.h"
 #include "dataset/DatabaseError.h"
 #include "dataset/Query.h"
+#include "dataset/TrimBlanks.h"
 #include "dbwidgets/DBGrid.h"
 
 #include <QSqlDatabase>
@@ -13,16 +14,6 @@
 #include <utility>
 
 namespace {
-
-// Blanks and control characters around an entry do not make it an entry.
-bool isBlankEntry(const QString &text)
-{
-    for (const QChar c : text) {
-        if (c > QLatin1Char(' '))
-            return false;
-    }
-    return true;
-}
 
 const QString GenerationFailed = QStringLiteral("Error generando los vencimientos.");
 
@@ -90,7 +81,7 @@ void TfrmVestamar::GenerateVencimientosExecute()
          QStringLiteral("Usted debe especificar primeramente el la fecha de aceptación")},
     };
     for (const auto &[text, message] : entries) {
-        if (isBlankEntry(text)) {
+        if (trimBlanksAndControls(text).isEmpty()) {
             ShowInfoMessage(message);
             return;
         }

@@ -6,6 +6,7 @@
 #include "dataset/Field.h"
 #include "dataset/Query.h"
 #include "dataset/Table.h"
+#include "dataset/TrimBlanks.h"
 
 namespace {
 
@@ -35,23 +36,6 @@ Field *makeField(Table *table, const QString &column, FieldKind kind)
     auto *field = new Field(table, column, kind);
     field->setObjectName(table->objectName() + column);
     return field;
-}
-
-// Blanks and control characters, the way a name typed or pasted may carry them.
-bool isBlank(QChar c)
-{
-    return c.isSpace() || c.category() == QChar::Other_Control;
-}
-
-QString trimmedName(const QString &name)
-{
-    qsizetype start = 0;
-    qsizetype end = name.size();
-    while (start < end && isBlank(name.at(start)))
-        ++start;
-    while (end > start && isBlank(name.at(end - 1)))
-        --end;
-    return name.mid(start, end - start);
 }
 
 } // namespace
@@ -181,7 +165,7 @@ void TDataModule2::ADOTableBancosAfterEdit(Dataset *dataSet)
     try {
         const QVariant name = dataSet->fieldValue(QStringLiteral("nombre"));
         if (!name.isNull())
-            dataSet->setFieldValue(QStringLiteral("nombre"), trimmedName(name.toString()));
+            dataSet->setFieldValue(QStringLiteral("nombre"), trimBlanksAndControls(name.toString()));
     } catch (const DatabaseError &) {
         // Trimming is a courtesy; the edit goes on with the name as stored.
     }

@@ -6,6 +6,7 @@
 #include "dataset/DatabaseError.h"
 #include "dataset/JetDialect.h"
 #include "dataset/Query.h"
+#include "dataset/TrimBlanks.h"
 #include "report/DesignerWindow.h"
 #include "report/ReportDesigner.h"
 #include "report/ReportError.h"
@@ -45,7 +46,7 @@ void TfrmVestamar::ApplyFormatPositions(ReportBand *band)
     positions->open();
     Report *report = band->report();
     for (positions->first(); !positions->eof(); positions->next()) {
-        const QString name = positions->fieldValue(QStringLiteral("objeto")).toString().trimmed();
+        const QString name = trimBlanksAndControls(positions->fieldValue(QStringLiteral("objeto")).toString());
         ReportElement *element = name.isEmpty() ? nullptr : report->findElement(name);
         if (!element)
             continue;

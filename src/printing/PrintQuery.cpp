@@ -1,6 +1,7 @@
 #include "printing/PrintQuery.h"
 
 #include "dataset/DatabaseError.h"
+#include "dataset/TrimBlanks.h"
 
 #include <QStringList>
 
@@ -71,18 +72,6 @@ QStringList selectItems()
     return items;
 }
 
-// Delphi's Trim: blanks and control characters go from both ends.
-QString trimmed(const QString &text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text[begin].unicode() <= u' ')
-        ++begin;
-    while (end > begin && text[end - 1].unicode() <= u' ')
-        --end;
-    return text.sliced(begin, end - begin);
-}
-
 bool isWholeNumber(const QString &text)
 {
     const qsizetype firstDigit = text.startsWith(u'-') ? 1 : 0;
@@ -106,7 +95,7 @@ QString PrintQuery::statement(const QString &billCode)
                          " WHERE (letra.codigo = vencimiento.letra) AND (letra.codigo = ");
     static const QString tail = QStringLiteral(") AND (vencimiento.imprimir = TRUE)");
 
-    const QString code = trimmed(billCode);
+    const QString code = trimBlanksAndControls(billCode);
     if (!isWholeNumber(code))
         throw DatabaseError(QStringLiteral("El código de letra \"%1\" no es un número entero.").arg(code));
     return head + code + tail;
