@@ -4,6 +4,8 @@
 #include "app/ProductWebPage.h"
 #include "app/UAcercade.h"
 #include "app/Utils.h"
+#include "data/UdataModule.h"
+#include "dataset/DataSource.h"
 #include "dbwidgets/DBGrid.h"
 
 #include <QApplication>
@@ -17,6 +19,7 @@ void TfrmVestamar::setupPages()
         QString caption;
         Handler go;
         Handler hide;
+        QList<DataSource *> guarded;
         QString goName;
         QString goText;
         QStyle::StandardPixmap icon;
@@ -36,28 +39,29 @@ void TfrmVestamar::setupPages()
 
     const QList<Sheet> sheets = {
         {empresas, QStringLiteral("Empresas"), &TfrmVestamar::GoEmpresaExecute,
-         &TfrmVestamar::PageEmpresasHide, QStringLiteral("GoEmpresa"),
+         &TfrmVestamar::PageEmpresasHide, {dm->DataSourceEmpresa}, QStringLiteral("GoEmpresa"),
          QStringLiteral("Empresas"), QStyle::SP_ComputerIcon},
         {clientes, QStringLiteral("Clientes"), &TfrmVestamar::GoClienteExecute,
-         &TfrmVestamar::PageClientesHide, QStringLiteral("GoCliente"),
+         &TfrmVestamar::PageClientesHide, {dm->DataSourceCliente}, QStringLiteral("GoCliente"),
          QStringLiteral("Clientes"), QStyle::SP_DirHomeIcon},
         {bancos, QStringLiteral("Bancos y sucursales"), &TfrmVestamar::GoBancoExecute,
-         &TfrmVestamar::PageBancosHide, QStringLiteral("GoBanco"),
+         &TfrmVestamar::PageBancosHide, {dm->DataSourceBancos, dm->DataSourceSucursales},
+         QStringLiteral("GoBanco"),
          QStringLiteral("Bancos"), QStyle::SP_DriveNetIcon},
         {monedas, QStringLiteral("Monedas"), &TfrmVestamar::GoMonedaExecute,
-         &TfrmVestamar::pageMonedasHide, QStringLiteral("GoMoneda"),
+         &TfrmVestamar::pageMonedasHide, {dm->DataSourceMoneda}, QStringLiteral("GoMoneda"),
          QStringLiteral("Monedas"), QStyle::SP_DialogYesButton},
         {letras, QStringLiteral("Letras"), &TfrmVestamar::GoVestamarExecute,
-         &TfrmVestamar::pageLetrasHide, QStringLiteral("GoVestamar"),
+         &TfrmVestamar::pageLetrasHide, {dm->DataSourceLetra}, QStringLiteral("GoVestamar"),
          QStringLiteral("Letras"), QStyle::SP_FileDialogDetailedView},
         {formato, QStringLiteral("Formatos de impresión"),
-         &TfrmVestamar::GoConfiguracionLetrasExecute, nullptr,
+         &TfrmVestamar::GoConfiguracionLetrasExecute, nullptr, {},
          QStringLiteral("GoConfiguracionLetras"), QStringLiteral("Formatos"),
          QStyle::SP_FileDialogListView},
     };
     for (const Sheet &s : sheets) {
         ui.MyPageControl->addTab(s.sheet, s.caption);
-        m_pages.append({s.sheet, s.go, s.hide});
+        m_pages.append({s.sheet, s.go, s.hide, s.guarded});
         QAction *go = makeAction(s.goName, s.goText, s.go);
         go->setIcon(style()->standardIcon(s.icon));
         ui.MainActionList->addAction(go);

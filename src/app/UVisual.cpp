@@ -3,10 +3,13 @@
 #include "app/GeneralErrorHandler.h"
 #include "app/ReportDialogRouting.h"
 #include "data/UdataModule.h"
+#include "dataset/DataSource.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QToolButton>
+
+#include <algorithm>
 
 TfrmVestamar::TfrmVestamar(TDataModule2 *dataModule, QWidget *parent)
     : QMainWindow(parent), dm(dataModule)
@@ -46,10 +49,21 @@ void TfrmVestamar::connectHandler(QAction *action, Handler handler)
     });
 }
 
+// Leaving the window is leaving its page: a pending change gets its question.
+// When the user chose to save and the save failed, the window stays open with
+// the change still there, rather than losing it.
 void TfrmVestamar::closeEvent(QCloseEvent *event)
 {
-    // Leaving the window is leaving its page: a pending change gets its question.
-    if (m_shownPage >= 0 && m_pages[m_shownPage].hide)
-        runGuarded([this] { (this->*m_pages[m_shownPage].hide)(); });
-    event->accept();
+    if (m_shownPage < 0 || !m_pages[m_shownPage].hide) {
+        event->accept();
+        return;
+    }
+    const PageEntry &page = m_pages[m_shownPage];
+    runGuarded([this, &page] { (this->*page.hide)(); });
+    const bool stillPending = std::any_of(page.guarded.begin(), page.guarded.end(),
+                                          [](DataSource *source) { return source->dataset()->isEditing(); });
+    if (stillPending)
+        event->ignore();
+    else
+        event->accept();
 }

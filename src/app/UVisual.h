@@ -18,6 +18,7 @@ class QAction;
 class QMenu;
 class QToolButton;
 class ReportDesigner;
+class DataSource;
 class TDataModule2;
 struct RecordPage;
 
@@ -158,6 +159,9 @@ private:
         QWidget *sheet;
         Handler go;
         Handler hide; // null for a page that asks nothing when left
+        // What the leave question settles: a change still pending there after
+        // it (a save that failed) keeps the window open on close.
+        QList<DataSource *> guarded;
     };
 
     void FormCreate();

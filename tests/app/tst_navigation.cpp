@@ -114,6 +114,37 @@ private slots:
         QCOMPARE(pages(app)->currentWidget()->objectName(), QString("PageClientes"));
     }
 
+    // Closing the window asks about the shown page's pending change; when the
+    // save the user chose fails, the window stays open with the change.
+    void closingTheWindowSettlesThePendingChange_data()
+    {
+        QTest::addColumn<bool>("yes");
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<bool>("closed");
+        QTest::addColumn<QStringList>("shown");
+        const QString question = "Desea guardar los datos de la empresa?";
+        QTest::newRow("yes saves") << true << false << true << QStringList({question});
+        QTest::newRow("no cancels") << false << false << true << QStringList({question});
+        QTest::newRow("failed save keeps it open") << true << true << false
+                                                   << QStringList({question, "No se pudo guardar los cambios en la empresa."});
+    }
+    void closingTheWindowSettlesThePendingChange()
+    {
+        QFETCH(bool, yes);
+        QFETCH(bool, refused);
+        QFETCH(bool, closed);
+        QFETCH(QStringList, shown);
+        MainWindowFixture app;
+        if (refused)
+            app.exec("CREATE TRIGGER refuse BEFORE INSERT ON empresas BEGIN SELECT RAISE(ABORT, 'no'); END");
+        QVERIFY(app.trigger("AddCompany"));
+        app.dm().DataSourceEmpresa->dataset()->setFieldValue("nombre", "Nueva");
+        yes ? app.responder().answerYes() : app.responder().answerNo();
+        QCOMPARE(app.window().close(), closed);
+        QCOMPARE(app.responder().takeTexts(), shown);
+        QCOMPARE(app.dm().DataSourceEmpresa->dataset()->isEditing(), !closed);
+    }
+
     void leavingTheFormatsPageAsksNothing()
     {
         MainWindowFixture app;
