@@ -4,10 +4,10 @@
 #include "app/Utils.h"
 #include "data/UdataModule.h"
 #include "dataset/DatabaseError.h"
+#include "dataset/SpanishLocale.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QLocale>
 
 #include <memory>
 
@@ -20,7 +20,7 @@ void makeExecutableFolderCurrent()
 
 int runVestamar(QApplication &app)
 {
-    QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
+    QLocale::setDefault(spanishLocale());
     QApplication::setApplicationName(QStringLiteral("Vestamar"));
     QApplication::setOrganizationName(QStringLiteral("Vestamar"));
 

@@ -2,9 +2,9 @@
 
 #include "dataset/DatabaseError.h"
 #include "dataset/Money.h"
+#include "dataset/SpanishLocale.h"
 
 #include <QDateTime>
-#include <QLocale>
 #include <QRegularExpression>
 
 #include <cmath>
@@ -14,11 +14,6 @@ namespace {
 
 const QString StorageDateTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 
-const QLocale &spanish()
-{
-    static const QLocale locale(QLocale::Spanish, QLocale::Spain);
-    return locale;
-}
 
 bool isMoney(const QVariant &value)
 {
@@ -277,7 +272,7 @@ QVariant convertToText(const QVariant &value)
     case QMetaType::QDateTime:
         return FieldConversion::editText(FieldKind::DateTime, toSeconds(value.toDateTime()));
     case QMetaType::QDate:
-        return spanish().toString(value.toDate(), QStringLiteral("dd/MM/yyyy"));
+        return spanishLocale().toString(value.toDate(), QStringLiteral("dd/MM/yyyy"));
     case QMetaType::Double:
     case QMetaType::Float:
         return FieldConversion::editText(FieldKind::Real, value);
@@ -414,7 +409,7 @@ QString displayText(FieldKind kind, const QVariant &value)
     if (value.metaType().id() == QMetaType::QDateTime) {
         const QDateTime moment = value.toDateTime();
         if (moment.time() == QTime(0, 0))
-            return spanish().toString(moment.date(), QStringLiteral("dd/MM/yyyy"));
+            return spanishLocale().toString(moment.date(), QStringLiteral("dd/MM/yyyy"));
     }
     return editText(kind, value);
 }
@@ -429,13 +424,13 @@ QString editText(FieldKind, const QVariant &value)
     case QMetaType::QDateTime: {
         const QDateTime moment = value.toDateTime();
         if (moment.time() == QTime(0, 0))
-            return spanish().toString(moment.date(), QStringLiteral("dd/MM/yyyy"));
-        return spanish().toString(moment, QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+            return spanishLocale().toString(moment.date(), QStringLiteral("dd/MM/yyyy"));
+        return spanishLocale().toString(moment, QStringLiteral("dd/MM/yyyy HH:mm:ss"));
     }
     case QMetaType::Double:
     case QMetaType::Float:
-        return spanish().toString(value.toDouble(), 'g', QLocale::FloatingPointShortest)
-            .remove(spanish().groupSeparator());
+        return spanishLocale().toString(value.toDouble(), 'g', QLocale::FloatingPointShortest)
+            .remove(spanishLocale().groupSeparator());
     case QMetaType::Bool:
         return value.toBool() ? QStringLiteral("Sí") : QStringLiteral("No");
     default:

@@ -1,23 +1,17 @@
 #include "dataset/Money.h"
 
-#include <QLocale>
+#include "dataset/SpanishLocale.h"
 
 #include <limits>
 
 namespace {
-
-const QLocale &spanish()
-{
-    static const QLocale locale(QLocale::Spanish, QLocale::Spain);
-    return locale;
-}
 
 // Groups the digits by thousands with the locale's separator. QLocale leaves
 // four-digit Spanish numbers ungrouped ("1234"); amounts on a bill are always
 // grouped ("1.234").
 QString groupThousands(const QString &digits)
 {
-    const QString separator = spanish().groupSeparator();
+    const QString separator = spanishLocale().groupSeparator();
     QString out;
     const qsizetype n = digits.size();
     for (qsizetype i = 0; i < n; ++i) {
@@ -97,7 +91,7 @@ QString Money::toString(int decimals) const
         shownScale *= 10;
     QString out = groupThousands(QString::number(magnitude / quint64(shownScale)));
     if (decimals > 0) {
-        out += spanish().decimalPoint();
+        out += spanishLocale().decimalPoint();
         out += QString::number(magnitude % quint64(shownScale)).rightJustified(decimals, u'0');
     }
     if (negative && magnitude != 0)
@@ -115,7 +109,7 @@ QString Money::toEditString() const
         QString digits = QString::number(fraction).rightJustified(4, u'0');
         while (digits.endsWith(u'0'))
             digits.chop(1);
-        out += spanish().decimalPoint() + digits;
+        out += spanishLocale().decimalPoint() + digits;
     }
     if (negative)
         out.prepend(u'-');

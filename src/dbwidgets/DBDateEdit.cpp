@@ -1,5 +1,6 @@
 #include "dbwidgets/DBDateEdit.h"
 
+#include "dataset/SpanishLocale.h"
 #include "dbwidgets/FieldBinding.h"
 
 #include <QCalendarWidget>
@@ -7,7 +8,6 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QLocale>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
 #include <QToolButton>
@@ -25,8 +25,7 @@ DBDateEdit::DBDateEdit(QWidget *parent)
     , m_popup(new QFrame(this, Qt::Popup))
     , m_calendar(new QCalendarWidget(m_popup))
 {
-    const QLocale spanish(QLocale::Spanish, QLocale::Spain);
-    setLocale(spanish);
+    setLocale(spanishLocale());
 
     m_edit->setObjectName(QStringLiteral("dateText"));
     m_edit->setPlaceholderText(QStringLiteral("dd/mm/aaaa"));
@@ -43,7 +42,7 @@ DBDateEdit::DBDateEdit(QWidget *parent)
     m_popup->setObjectName(QStringLiteral("calendarPopup"));
     m_popup->setFrameShape(QFrame::StyledPanel);
     m_calendar->setObjectName(QStringLiteral("calendar"));
-    m_calendar->setLocale(spanish);
+    m_calendar->setLocale(spanishLocale());
     m_calendar->setFirstDayOfWeek(Qt::Monday);
     m_calendar->setGridVisible(true);
     auto *popupLayout = new QVBoxLayout(m_popup);

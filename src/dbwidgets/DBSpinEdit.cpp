@@ -1,16 +1,16 @@
 #include "dbwidgets/DBSpinEdit.h"
 
+#include "dataset/SpanishLocale.h"
 #include "dbwidgets/FieldBinding.h"
 
 #include <QFocusEvent>
 #include <QLineEdit>
-#include <QLocale>
 
 DBSpinEdit::DBSpinEdit(QWidget *parent)
     : QDoubleSpinBox(parent)
     , m_binding(new FieldBinding(this))
 {
-    setLocale(QLocale(QLocale::Spanish, QLocale::Spain));
+    setLocale(spanishLocale());
     setDecimals(2);
     setRange(0.0, 999.99);
     connect(m_binding, &FieldBinding::refreshNeeded, this, &DBSpinEdit::showFieldValue);

@@ -3,18 +3,18 @@
 #include "dataset/DatabaseError.h"
 #include "dataset/Dataset.h"
 #include "dataset/Money.h"
+#include "dataset/SpanishLocale.h"
 #include "dbwidgets/DBGridColumn.h"
 
 #include <QDateTime>
-#include <QLocale>
 
 namespace {
 
 QString realText(double value)
 {
-    QLocale spanish(QLocale::Spanish, QLocale::Spain);
-    spanish.setNumberOptions(QLocale::OmitGroupSeparator);
-    return spanish.toString(value, 'f', QLocale::FloatingPointShortest);
+    return spanishLocale()
+        .toString(value, 'f', QLocale::FloatingPointShortest)
+        .remove(spanishLocale().groupSeparator());
 }
 
 bool isNumberKind(FieldKind kind)

@@ -1,11 +1,11 @@
 #include "report/DesignerScene.h"
 
+#include "dataset/SpanishLocale.h"
 #include "report/DesignerElementItem.h"
 #include "report/LayoutEditor.h"
 #include "report/Report.h"
 
 #include <QGraphicsView>
-#include <QLocale>
 #include <QPainter>
 
 QString DesignerScene::bandCaption(const ReportBand &band)
@@ -155,7 +155,7 @@ void DesignerScene::drawBackground(QPainter *painter, const QRectF &rect)
 {
     painter->fillRect(rect, QColor(200, 200, 200));
     const double scale = pixelsPerMm();
-    const QLocale locale(QLocale::Spanish);
+    const QLocale &locale = spanishLocale();
     for (const BandArea &area : m_areas) {
         const QRectF caption(area.rect.left(), area.rect.top() - CaptionHeight, area.rect.width(), CaptionHeight);
         painter->fillRect(caption, QColor(225, 225, 225));

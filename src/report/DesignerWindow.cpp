@@ -1,5 +1,6 @@
 #include "report/DesignerWindow.h"
 
+#include "dataset/SpanishLocale.h"
 #include "report/AddElementCommand.h"
 #include "report/BackgroundImageCommand.h"
 #include "report/DataTextElement.h"
@@ -64,7 +65,7 @@ DesignerWindow::DesignerWindow(Report *report, QWidget *parent)
     m_ui->designerView->setDesignerScene(m_scene);
 
     for (QDoubleSpinBox *spin : {m_ui->editLeft, m_ui->editTop, m_ui->editWidth, m_ui->editHeight}) {
-        spin->setLocale(QLocale(QLocale::Spanish, QLocale::Spain));
+        spin->setLocale(spanishLocale());
         spin->setDecimals(2);
         spin->setRange(-1000, 1000);
         spin->setSingleStep(0.1);

@@ -1,18 +1,12 @@
 #include "report/DisplayFormat.h"
 
 #include "dataset/Money.h"
+#include "dataset/SpanishLocale.h"
 
 #include <QDate>
 #include <QDateTime>
-#include <QLocale>
 
 namespace {
-
-const QLocale &spanish()
-{
-    static const QLocale locale(QLocale::Spanish, QLocale::Spain);
-    return locale;
-}
 
 struct NumberPattern
 {
@@ -53,7 +47,7 @@ QString formatMoney(Money amount, const QString &format)
     const NumberPattern pattern = parseNumberPattern(format);
     QString digits = amount.toString(pattern.decimals);
     if (!pattern.grouped)
-        digits.remove(spanish().groupSeparator());
+        digits.remove(spanishLocale().groupSeparator());
     return pattern.prefix + digits + pattern.suffix;
 }
 
@@ -82,16 +76,16 @@ QString DisplayFormat::apply(const QVariant &value, const QString &format)
         return formatMoney(value.value<Money>(), format);
     if (isNumber(value)) {
         if (format.isEmpty())
-            return spanish().toString(value.toDouble(), 'f', QLocale::FloatingPointShortest);
+            return spanishLocale().toString(value.toDouble(), 'f', QLocale::FloatingPointShortest);
         // Through Money so that numbers and amounts round and group alike.
         const auto amount = Money::parse(QString::number(value.toDouble(), 'f', 4));
         return amount ? formatMoney(*amount, format) : value.toString();
     }
     const QString datePattern = format.isEmpty() ? QStringLiteral("dd/MM/yyyy") : format;
     if (value.typeId() == QMetaType::QDate)
-        return spanish().toString(value.toDate(), datePattern);
+        return spanishLocale().toString(value.toDate(), datePattern);
     if (value.typeId() == QMetaType::QDateTime)
-        return spanish().toString(value.toDateTime(), datePattern);
+        return spanishLocale().toString(value.toDateTime(), datePattern);
     if (value.typeId() == QMetaType::Bool)
         return value.toBool() ? QStringLiteral("Sí") : QStringLiteral("No");
     return value.toString();

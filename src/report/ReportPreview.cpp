@@ -1,5 +1,6 @@
 #include "report/ReportPreview.h"
 
+#include "dataset/SpanishLocale.h"
 #include "report/ReportDialogs.h"
 #include "report/ReportError.h"
 #include "report/ReportOutput.h"
@@ -7,7 +8,6 @@
 
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QLocale>
 #include <QScrollBar>
 
 namespace {
@@ -130,7 +130,7 @@ void ReportPreview::zoomTyped()
     QString text = m_ui->comboZoom->currentText();
     text.remove(u'%');
     bool ok = false;
-    const double percent = QLocale(QLocale::Spanish).toDouble(text.trimmed(), &ok);
+    const double percent = spanishLocale().toDouble(text.trimmed(), &ok);
     if (ok && percent > 0)
         setZoom(percent / 100);
     else

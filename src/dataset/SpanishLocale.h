@@ -1,0 +1,8 @@
+#pragma once
+
+#include <QLocale>
+
+// The conventions in which the program writes and reads amounts, numbers,
+// dates and month names (decimal comma, "." between thousands), whatever the
+// machine's own settings.
+const QLocale &spanishLocale();
