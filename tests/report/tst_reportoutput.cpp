@@ -7,6 +7,7 @@
 #include "report/ReportError.h"
 #include "report/ReportOutput.h"
 #include "report/ReportPreview.h"
+#include "support/AddElement.h"
 #include "support/PdfText.h"
 
 #include <QApplication>
@@ -20,15 +21,6 @@
 
 namespace {
 
-template <typename T>
-T *add(ReportBand *band, const QString &userName, QRectF geometry)
-{
-    auto element = std::make_unique<T>();
-    element->setUserName(userName);
-    element->setGeometry(geometry);
-    return static_cast<T *>(band->addElement(std::move(element)));
-}
-
 // A bill-sized page (210 x 101.6 mm) with one row per page.
 void buildBill(Report &report, MemoryPipeline &pipeline, int rows)
 {
@@ -40,8 +32,8 @@ void buildBill(Report &report, MemoryPipeline &pipeline, int rows)
     ReportBand *detail = report.detailBand();
     detail->setHeight(90);
     detail->setNewPagePerRow(true);
-    add<LabelElement>(detail, QStringLiteral("Etiqueta"), QRectF(20, 30, 40, 6))->setText(QStringLiteral("LETRA"));
-    auto *amount = add<DataTextElement>(detail, QStringLiteral("Importe"), QRectF(60, 50, 30, 6));
+    addElement<LabelElement>(detail, QStringLiteral("Etiqueta"), QRectF(20, 30, 40, 6))->setText(QStringLiteral("LETRA"));
+    auto *amount = addElement<DataTextElement>(detail, QStringLiteral("Importe"), QRectF(60, 50, 30, 6));
     amount->setFieldName(QStringLiteral("importe"));
     amount->setDisplayFormat(QStringLiteral("#,0.00"));
 }
@@ -126,7 +118,7 @@ private slots:
         buildBill(report, pipeline, 1);
         auto *amount = static_cast<DataTextElement *>(report.findElement(QStringLiteral("Importe")));
         amount->setStyle(TextStyle{QStringLiteral("Arial"), 10, false, TextStyle::Alignment::Right});
-        auto *clauses = add<LabelElement>(report.detailBand(), QStringLiteral("Clausulas"), QRectF(20, 70, 45, 12));
+        auto *clauses = addElement<LabelElement>(report.detailBand(), QStringLiteral("Clausulas"), QRectF(20, 70, 45, 12));
         clauses->setText(QStringLiteral("Sin gastos y pagadera en el domicilio indicado"));
         report.setDeviceType(Report::DevicePdf);
         report.setPdfFileName(dir.filePath(QStringLiteral("alineado.pdf")));
@@ -294,7 +286,7 @@ private slots:
         report.detailBand()->setHeight(90);
         report.detailBand()->setNewPagePerRow(true);
         for (int i = 0; i < 48; ++i)
-            add<DataTextElement>(report.detailBand(), fields[i], QRectF(5 + (i % 6) * 33, 5 + (i / 6) * 11, 30, 5))
+            addElement<DataTextElement>(report.detailBand(), fields[i], QRectF(5 + (i % 6) * 33, 5 + (i / 6) * 11, 30, 5))
                 ->setFieldName(fields[i]);
         report.setDeviceType(Report::DevicePdf);
         report.setPdfFileName(dir.filePath(QStringLiteral("largo.pdf")));

@@ -7,6 +7,7 @@
 #include "report/ReportError.h"
 #include "report/ReportTemplate.h"
 #include "report/SubReportElement.h"
+#include "support/AddElement.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -15,15 +16,6 @@
 #include <QTest>
 
 namespace {
-
-template <typename T>
-T *addElement(ReportBand *band, const QString &userName, QRectF geometry)
-{
-    auto element = std::make_unique<T>();
-    element->setUserName(userName);
-    element->setGeometry(geometry);
-    return static_cast<T *>(band->addElement(std::move(element)));
-}
 
 QByteArray pngBytes()
 {
