@@ -3,7 +3,7 @@
 // replaces. Prints the median of a few runs. Run it with
 // QT_QPA_PLATFORM=offscreen on a machine without a display.
 #include "app/UVisual.h"
-#include "app/Utils.h"
+#include "pagekit/Utils.h"
 #include "data/UdataModule.h"
 #include "dataset/Table.h"
 

@@ -4,10 +4,10 @@
 #include "dataset/Money.h"
 #include "report/DataTextElement.h"
 #include "report/MemoryPipeline.h"
-#include "report/PdfDevice.h"
+#include "reportwidgets/PdfDevice.h"
 #include "report/Report.h"
 #include "report/ReportGenerator.h"
-#include "report/ReportPreview.h"
+#include "reportwidgets/ReportPreview.h"
 #include "report/ReportRenderer.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "app/ReportDialogRouting.h"
 
-#include "app/Utils.h"
-#include "report/ReportDialogs.h"
+#include "pagekit/Utils.h"
+#include "reportwidgets/ReportDialogs.h"
 
 void routeReportDialogs()
 {

@@ -1,7 +1,7 @@
 #include "app/StartUp.h"
 
 #include "app/UVisual.h"
-#include "app/Utils.h"
+#include "pagekit/Utils.h"
 #include "data/UdataModule.h"
 #include "dataset/DatabaseError.h"
 #include "dataset/SpanishLocale.h"

@@ -1,32 +1,28 @@
 #pragma once
 
-#include "ui_PageBancos.h"
-#include "ui_PageClientes.h"
-#include "ui_PageEmpresas.h"
-#include "ui_PageFormato.h"
-#include "ui_TfrmVestamar.h"
-#include "ui_pageLetras.h"
-#include "ui_pageMonedas.h"
-
-#include "dataset/DataSource.h"
-#include "report/DataSourcePipeline.h"
-#include "report/Report.h"
-
+#include <QList>
 #include <QMainWindow>
+#include <QString>
 
+#include <memory>
+
+namespace Ui { class TfrmVestamar; }
+class BanksPage;
+class BillsPage;
+class ClientsPage;
+class CompaniesPage;
+class CurrenciesPage;
+class FormatsPage;
+class FormPrinting;
+class Page;
 class QAction;
-class QMenu;
-class QToolButton;
-class ReportDesigner;
-class DataSource;
 class TDataModule2;
-struct RecordPage;
 
-// The main window: six pages over the data module's datasets, each page a
-// grid, a group of editors and a row of buttons bound to actions. Every
-// command is a QAction named after it, whose handler is the method of the same
-// name plus "Execute". The bodies of the page actions live with their
-// subsystem (src/reference, src/bills, src/printing).
+// The main window: the navigation between its six pages, the menus, and the
+// handler names the program's commands are known by. Every command is a
+// QAction named after it; its handler here is the method of the same name plus
+// "Execute" (or "Click" for the menu entries), each a one-line forward to the
+// page that does the work.
 class TfrmVestamar : public QMainWindow
 {
     Q_OBJECT
@@ -34,6 +30,9 @@ class TfrmVestamar : public QMainWindow
 public:
     explicit TfrmVestamar(TDataModule2 *dataModule, QWidget *parent = nullptr);
     ~TfrmVestamar() override;
+
+    // Bill printing, the print format's layout and their reports.
+    FormPrinting &printing() { return *m_printing; }
 
     // Navigation.
     void GoEmpresaExecute();
@@ -71,14 +70,12 @@ public:
     void pageMonedasHide();
     void pageLetrasHide();
 
-    // Companies.
     void AddEmpresaExecute();
     void DelEmpresaExecute();
     void EditEmpresaExecute();
     void SaveEmpresaExecute();
     void CancelEmpresaExecute();
 
-    // Clients, and the pick of their bank and branch.
     void AddClientExecute();
     void RemoveClientExecute();
     void EditClientExecute();
@@ -86,7 +83,6 @@ public:
     void CancelClientExecute();
     void searchEntidadExecute();
 
-    // Banks and their branches.
     void AddBankExecute();
     void RemoveBankExecute();
     void EditBankExecute();
@@ -98,55 +94,28 @@ public:
     void SaveSucursalExecute();
     void CancelSucursalExecute();
 
-    // Currencies.
     void AddCoinExecute();
     void RemoveCoinExecute();
     void EditCoinExecute();
     void SaveCoinExecute();
     void CancelCoinExecute();
 
-    // Bills.
     void AddLetraExecute();
     void RemoveLetraExecute();
     void EditLetraExecute();
     void SaveLetraExecute();
     void CancelLetraExecute();
+    void GenerateVencimientosExecute();
+    void SelectLetraExecute();
+    void PrintLetraExecute();
 
-    // Print formats.
     void AddFormatoExecute();
     void RemoveFormatoExecute();
     void EditFormatoExecute();
     void SaveFormatoExecute();
     void CancelFormatoExecute();
-
-    // Bills: the instalment schedule and the pick of an earlier bill.
-    void GenerateVencimientosExecute();
-    void SelectLetraExecute();
-
-    // Bill printing, and the layout and test page of the print formats.
-    void PrintLetraExecute();
-    // 0 printer, 1 screen preview, 2 PDF file; any other value keeps the
-    // template's own device.
-    void PrintLetras(int destination);
-    void LoadVencimientosToPrint(const QString &billCode);
-    // Moves the elements of the band's report to the current format's
-    // positions; does nothing without a band.
-    void ApplyFormatPositions(ReportBand *band);
     void ConfigFormatoExecute();
     void PrintFormatoExecute();
-    void DeleteFormatPositions();
-    void SaveFormatPositions();
-    void ApplyFormatPageSetup(Report &report);
-    // The folder holding design.rtm and formato.rtm; empty means the
-    // executable's folder.
-    QString templateFolder() const { return m_templateFolder; }
-    void setTemplateFolder(const QString &folder) { m_templateFolder = folder; }
-
-    Report ReportLetras;
-    Report ReportFormato;
-    DataSourcePipeline ppDBPipeline1;
-    ReportDesigner *ppDesigner1 = nullptr;
-    QMenu *Letraspopprint = nullptr;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -154,58 +123,24 @@ protected:
 private:
     using Handler = void (TfrmVestamar::*)();
 
-    struct PageEntry
-    {
-        QWidget *sheet;
-        Handler go;
-        Handler hide; // null for a page that asks nothing when left
-        // What the leave question settles: a change still pending there after
-        // it (a save that failed) keeps the window open on close.
-        QList<DataSource *> guarded;
-    };
-
     void FormCreate();
     void setupPages();
-    void setupMenus();
-    void setupEmpresasPage();
-    void setupClientesPage();
-    void setupBancosPage();
-    void setupMonedasPage();
-    void setupLetrasPage();
-    void setupFormatoPage();
-
-    // Creates the action `name`, runs `handler` through the general error
-    // handler when it fires, and lets `button` (if any) show and run it.
-    QAction *makeAction(const QString &name, const QString &text, Handler handler,
-                        QToolButton *button = nullptr);
     void connectHandler(QAction *action, Handler handler);
-    void showPage(QWidget *sheet);
+    void showPage(Page *page);
     void onPageChanged(int index);
-
-    RecordPage empresaRecords();
-    RecordPage clienteRecords();
-    RecordPage bancoRecords();
-    RecordPage sucursalRecords();
-    RecordPage monedaRecords();
-    RecordPage letraRecords();
-    RecordPage formatoRecords();
+    Page *shownPage() const;
 
     TDataModule2 *const dm;
-    Ui::TfrmVestamar ui;
-    Ui::PageEmpresas pageEmpresas;
-    Ui::PageClientes pageClientes;
-    Ui::PageBancos pageBancos;
-    Ui::pageMonedas pageMonedas;
-    Ui::pageLetras pageLetras;
-    Ui::PageFormato pageFormato;
+    std::unique_ptr<Ui::TfrmVestamar> ui;
+    FormPrinting *m_printing;
+    CompaniesPage *m_companies;
+    ClientsPage *m_clients;
+    BanksPage *m_banks;
+    CurrenciesPage *m_currencies;
+    BillsPage *m_bills;
+    FormatsPage *m_formats;
 
-    QList<PageEntry> m_pages;
+    QList<Page *> m_pages;
     int m_shownPage = -1;
     bool m_switchingPage = false;
-
-    // Bill printing and the print formats' layout.
-    void setupPrinting();
-    QString templatePath(const QString &fileName) const;
-    QString currentFormatCode() const;
-    QString m_templateFolder;
 };

@@ -1,6 +1,6 @@
 #include "bills/UNumToLetra.h"
 
-#include "bills/OperationAborted.h"
+#include "dataset/OperationAborted.h"
 
 #include <algorithm>
 #include <array>
@@ -9,10 +9,7 @@
 
 namespace {
 
-constexpr qint16 Spanish = 1;
-constexpr qint16 Catalan = 2;
-constexpr qint16 Masculine = 1;
-constexpr qint16 Feminine = 2;
+using namespace AmountWords;
 
 // 999.999.999.999,99: twelve whole digits at most.
 constexpr qint64 LargestAmount = 9'999'999'999'999'900;

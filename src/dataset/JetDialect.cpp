@@ -3,6 +3,7 @@
 #include "dataset/DatabaseError.h"
 #include "dataset/JetFunctions.h"
 #include "dataset/JetTranslator.h"
+#include "dataset/Money.h"
 
 #include <QCache>
 #include <QMutex>
@@ -53,4 +54,11 @@ QString escapeJetText(const QString &value)
     QString escaped = value;
     escaped.replace(u'"', QStringLiteral("\"\""));
     return escaped;
+}
+
+QString jetNumberText(const QVariant &code)
+{
+    if (code.metaType() == QMetaType::fromType<Money>())
+        return code.value<Money>().toEditString().replace(u',', u'.');
+    return QString::number(code.toLongLong());
 }

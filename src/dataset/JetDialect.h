@@ -3,6 +3,7 @@
 #include <QString>
 
 class QSqlDatabase;
+class QVariant;
 
 // The program writes its statements in the Jet (Access) dialect; the engine is
 // SQLite. The query layer sends every statement through this translation, so
@@ -20,3 +21,8 @@ void registerJetFunctions(const QSqlDatabase &connection);
 // no value can end the literal early. Put it in with a single QString::arg call
 // or by concatenation: a further chained .arg() would read a % inside the value.
 QString escapeJetText(const QString &value);
+
+// A code as a statement reads a number. A code kept in a money column is
+// written without decimals when it is whole ("3", not "3,0000"), so that it
+// also reads back as the same code from the settings.
+QString jetNumberText(const QVariant &code);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dataset/Dataset.h"
 #include "dataset/FieldKind.h"
 
 #include <QAbstractTableModel>
@@ -7,7 +8,6 @@
 #include <QPointer>
 
 class DBGridColumn;
-class Dataset;
 
 // The rows of a dataset as a read-only table, one column per DBGridColumn.
 // Values are read on demand through Dataset::value(row, field), so only the

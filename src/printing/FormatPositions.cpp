@@ -1,15 +1,12 @@
-#include "app/UVisual.h"
+#include "printing/FormatPositions.h"
 
-#include "app/Utils.h"
-#include "data/UdataModule.h"
-#include "dataset/DataSource.h"
 #include "dataset/DatabaseError.h"
 #include "dataset/JetDialect.h"
 #include "dataset/Query.h"
 #include "dataset/TrimBlanks.h"
-#include "report/DesignerWindow.h"
-#include "report/ReportDesigner.h"
-#include "report/ReportError.h"
+#include "report/Report.h"
+#include "report/ReportBand.h"
+#include "report/ReportElement.h"
 
 namespace {
 
@@ -22,76 +19,48 @@ QString statementNumber(double value)
 
 } // namespace
 
-QString TfrmVestamar::currentFormatCode() const
-{
-    const Dataset *formats = dm->DataSourceFormat->dataset();
-    const QVariant code = formats && formats->isActive() && !formats->isEmpty()
-                              ? formats->fieldValue(QStringLiteral("codigo"))
-                              : QVariant();
-    if (code.isNull())
-        throw DatabaseError(QStringLiteral("No hay ningún formato de impresión seleccionado."));
-    return QString::number(code.toLongLong());
-}
-
-// Names are looked up in the whole report the band belongs to, so a format
-// can place elements of any band; a name the layout lacks is passed over.
-void TfrmVestamar::ApplyFormatPositions(ReportBand *band)
+void FormatPositions::apply(Query &scratch, const QString &formatCode, ReportBand *band)
 {
     if (!band)
         return;
-    Query *positions = dm->TempQueries;
-    positions->close();
-    positions->setSql(QString());
-    positions->setSql(QStringLiteral("SELECT * FROM posicionelementos WHERE formato = %1").arg(currentFormatCode()));
-    positions->open();
+    scratch.close();
+    scratch.setSql(QStringLiteral("SELECT * FROM posicionelementos WHERE formato = %1").arg(formatCode));
+    scratch.open();
     Report *report = band->report();
-    for (positions->first(); !positions->eof(); positions->next()) {
-        const QString name = trimBlanksAndControls(positions->fieldValue(QStringLiteral("objeto")).toString());
+    for (scratch.first(); !scratch.eof(); scratch.next()) {
+        const QString name = trimBlanksAndControls(scratch.fieldValue(QStringLiteral("objeto")).toString());
         ReportElement *element = name.isEmpty() ? nullptr : report->findElement(name);
         if (!element)
             continue;
-        element->setLeft(positions->fieldValue(QStringLiteral("x")).toFloat());
-        element->setTop(positions->fieldValue(QStringLiteral("y")).toFloat());
-        element->setWidth(positions->fieldValue(QStringLiteral("width")).toFloat());
-        element->setHeight(positions->fieldValue(QStringLiteral("height")).toFloat());
+        element->setLeft(scratch.fieldValue(QStringLiteral("x")).toFloat());
+        element->setTop(scratch.fieldValue(QStringLiteral("y")).toFloat());
+        element->setWidth(scratch.fieldValue(QStringLiteral("width")).toFloat());
+        element->setHeight(scratch.fieldValue(QStringLiteral("height")).toFloat());
     }
-    positions->close();
+    scratch.close();
 }
 
-void TfrmVestamar::DeleteFormatPositions()
+void FormatPositions::remove(Query &scratch, const QString &formatCode)
 {
-    Query *statement = dm->TempQueries;
-    statement->setSql(QString());
-    statement->setSql(QStringLiteral("DELETE * FROM posicionelementos WHERE formato = %1").arg(currentFormatCode()));
-    statement->execute();
+    scratch.setSql(QStringLiteral("DELETE * FROM posicionelementos WHERE formato = %1").arg(formatCode));
+    scratch.execute();
 }
 
-// The format's rows are replaced as a whole by the elements of the designer's
-// first band. There is no transaction: a failed insert keeps the rows written
-// before it and stores none after it.
-void TfrmVestamar::SaveFormatPositions()
+void FormatPositions::save(Query &scratch, const QString &formatCode, const ReportBand &band)
 {
-    DeleteFormatPositions();
-    const Report *report = ppDesigner1->report();
-    const ReportBand *band = report ? report->firstBand() : nullptr;
-    if (!band)
-        throw ReportError(QStringLiteral("El informe del diseñador no tiene ninguna banda cuyos elementos guardar."));
-    const QString format = currentFormatCode();
-    const int count = band->elementCount();
-    Query *statement = dm->TempQueries;
+    remove(scratch, formatCode);
+    const int count = band.elementCount();
     for (int i = 0; i < count; ++i) {
-        statement->setSql(QString());
-        const ReportElement *element = band->element(i);
-        statement->setSql(
+        const ReportElement *element = band.element(i);
+        scratch.setSql(
             QStringLiteral("INSERT INTO posicionelementos (formato,objeto,x,y,height,width) VALUES(%1,\"%2\",%3,%4,%5,%6);")
-                .arg(format, escapeJetText(element->userName()), statementNumber(element->left()),
+                .arg(formatCode, escapeJetText(element->userName()), statementNumber(element->left()),
                      statementNumber(element->top()), statementNumber(element->height()),
                      statementNumber(element->width())));
         try {
-            statement->execute();
+            scratch.execute();
         } catch (const DatabaseError &) {
-            ShowErrorMessage(QStringLiteral("Error al registrar los datos\nSQL string =\n") + statement->sql());
-            break;
+            throw DatabaseError(QStringLiteral("Error al registrar los datos\nSQL string =\n") + scratch.sql());
         }
     }
 }

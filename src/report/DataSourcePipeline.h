@@ -1,10 +1,10 @@
 #pragma once
 
+#include "dataset/DataSource.h"
 #include "report/ReportPipeline.h"
 
 #include <QPointer>
 
-class DataSource;
 class Dataset;
 
 // The rows of a dataset, as a report reads them: the pipeline is pointed at a

@@ -1,8 +1,8 @@
-#include "app/GeneralErrorHandler.h"
+#include "pagekit/GeneralErrorHandler.h"
 #include "app/ReportDialogRouting.h"
-#include "bills/OperationAborted.h"
+#include "dataset/OperationAborted.h"
 #include "dataset/DatabaseError.h"
-#include "report/ReportDialogs.h"
+#include "reportwidgets/ReportDialogs.h"
 #include "support/ScriptedResponder.h"
 
 #include <QTest>

@@ -4,6 +4,7 @@
 #include "app/UAcercade.h"
 #include "dataset/DataSource.h"
 
+#include <QAbstractButton>
 #include <QDesktopServices>
 #include <QSqlQuery>
 #include <QTabWidget>

@@ -5,6 +5,7 @@
 #include "dataset/Money.h"
 #include "dbwidgets/DBGrid.h"
 
+#include <QLineEdit>
 #include <QSqlQuery>
 #include <QTest>
 

@@ -1,4 +1,4 @@
-#include "bills/OperationAborted.h"
+#include "dataset/OperationAborted.h"
 #include "bills/UNumToLetra.h"
 
 #include <QHash>
@@ -10,10 +10,7 @@
 
 namespace {
 
-constexpr qint16 Spanish = 1;
-constexpr qint16 Catalan = 2;
-constexpr qint16 Masculine = 1;
-constexpr qint16 Feminine = 2;
+using namespace AmountWords;
 
 // Amounts are written as on paper, "1,234,567.89": commas group thousands.
 Money amount(const QString &text)

@@ -19,7 +19,7 @@ public:
             QFile::copy(sourceTreePath(QStringLiteral("src/printing/templates/") + fileName),
                         templates.filePath(fileName));
         }
-        window().setTemplateFolder(templates.path());
+        window().printing().setTemplateFolder(templates.path());
     }
 
     void addBill()

@@ -2,10 +2,10 @@
 
 #include "dataset/DataSource.h"
 #include "dataset/Query.h"
-#include "report/DesignerWindow.h"
+#include "reportwidgets/DesignerWindow.h"
 #include "report/LabelElement.h"
-#include "report/ReportDesigner.h"
-#include "report/ReportDialogs.h"
+#include "reportwidgets/ReportDesigner.h"
+#include "reportwidgets/ReportDialogs.h"
 #include "report/SubReportElement.h"
 #include "support/PdfText.h"
 
@@ -89,7 +89,7 @@ private slots:
         const QRectF moneda = geometryOf(*form, "moneda");
         QVERIFY(form->band(ReportBand::Type::PageHeader)->indexOf(form->findElement("linea")) >= 0);
 
-        app.window().ApplyFormatPositions(form->detailBand());
+        app.window().printing().ApplyFormatPositions(form->detailBand());
 
         QVERIFY(near(geometryOf(*form, "importe"), QRectF(101.5, 41.25, 33, 7)));
         QVERIFY(near(geometryOf(*form, "linea"), QRectF(5, 6, 7, 8)));
@@ -109,9 +109,9 @@ private slots:
         addLabel(first, "Con \"comillas\"", QRectF(1, 2, 3, 4));
         addLabel(first, "Label1", QRectF(10, 20, 30, 5));
         addLabel(report.detailBand(), "detalle", QRectF(1, 1, 1, 1));
-        app.window().ppDesigner1->setReport(&report);
+        app.window().printing().ppDesigner1->setReport(&report);
 
-        app.window().SaveFormatPositions();
+        app.window().printing().SaveFormatPositions();
 
         QVERIFY(app.responder().texts().isEmpty());
         QCOMPARE(storedPositions(app.dm(), 1),
@@ -120,7 +120,7 @@ private slots:
                                   {"Label1", 10, 20, 30, 5}}));
         QCOMPARE(storedPositions(app.dm(), 2), QList<Position>({{"otro", 2, 2, 2, 2}}));
         QVERIFY(app.dm().TempQueries->sql().endsWith("VALUES(1,\"Label1\",10.00,20.00,5.00,30.00);"));
-        app.window().ppDesigner1->clearReport();
+        app.window().printing().ppDesigner1->clearReport();
     }
 
     void aFailedInsertKeepsTheRowsBeforeIt()
@@ -132,9 +132,9 @@ private slots:
         ReportBand *first = report.addBand(ReportBand::Type::PageHeader);
         for (const char *name : {"A", "B", "C", "D", "E"})
             addLabel(first, name, QRectF(1, 2, 3, 4));
-        app.window().ppDesigner1->setReport(&report);
+        app.window().printing().ppDesigner1->setReport(&report);
 
-        app.window().SaveFormatPositions();
+        app.window().printing().SaveFormatPositions();
 
         const auto &messages = app.responder().messages();
         QCOMPARE(messages.size(), 1);
@@ -142,7 +142,7 @@ private slots:
         QCOMPARE(messages[0].text, QStringLiteral("Error al registrar los datos\nSQL string =\nINSERT INTO posicionelementos"
                                                   " (formato,objeto,x,y,height,width) VALUES(1,\"C\",1.00,2.00,4.00,3.00);"));
         QCOMPARE(storedPositions(app.dm(), 1).size(), 2);
-        app.window().ppDesigner1->clearReport();
+        app.window().printing().ppDesigner1->clearReport();
     }
 
     // The designer opens on the format's layout with its stored positions;
@@ -163,11 +163,11 @@ private slots:
         int elements = 0;
         QString caption;
         QTimer::singleShot(0, this, [&] {
-            DesignerWindow *window = app.window().ppDesigner1->window();
+            DesignerWindow *window = app.window().printing().ppDesigner1->window();
             if (!window)
                 return;
             caption = window->windowTitle();
-            Report &layout = app.window().ReportFormato;
+            Report &layout = app.window().printing().ReportFormato;
             shown = geometryOf(layout, "importe");
             elements = layout.firstBand()->elementCount();
             layout.findElement("lugar_lib")->setGeometry(15.556, 16, 50, 5);
@@ -188,8 +188,8 @@ private slots:
             QVERIFY(stored.contains(Position{"lugar_lib", 15.56, 16, 50, 5}));
             QVERIFY(stored.contains(Position{"importe", 77.77, 12, 40, 6}));
         }
-        QCOMPARE(app.window().ppDesigner1->report(), nullptr);
-        QCOMPARE(app.window().ReportFormato.pipeline(), nullptr);
+        QCOMPARE(app.window().printing().ppDesigner1->report(), nullptr);
+        QCOMPARE(app.window().printing().ReportFormato.pipeline(), nullptr);
     }
 
     // One page of the current bill, with the format's positions, margins and
@@ -240,7 +240,7 @@ private slots:
         report.setMarginBottom(7);
         report.setMarginRight(8);
         report.setOrientation(Report::PageOrientation::poLandscape);
-        app.window().ApplyFormatPageSetup(report);
+        app.window().printing().ApplyFormatPageSetup(report);
         QCOMPARE(report.marginTop(), 0.0);
         QCOMPARE(report.marginLeft(), 0.0);
         QCOMPARE(report.marginBottom(), 0.0);

@@ -2,8 +2,8 @@
 
 #include "dataset/DataSource.h"
 #include "dataset/Query.h"
-#include "report/ReportDialogs.h"
-#include "report/ReportPreview.h"
+#include "reportwidgets/ReportDialogs.h"
+#include "reportwidgets/ReportPreview.h"
 #include "support/PdfText.h"
 
 #include <QApplication>
@@ -62,7 +62,7 @@ private slots:
         BillFixture app;
         app.addBill();
         QCOMPARE(app.find<QLineEdit>("cxDBTextEditCodigoLetra")->text(), QStringLiteral("5"));
-        app.window().LoadVencimientosToPrint(QStringLiteral(" 5 "));
+        app.window().printing().LoadVencimientosToPrint(QStringLiteral(" 5 "));
         QCOMPARE(app.responder().messages().size(), 1);
         QCOMPARE(app.responder().messages()[0].kind, MessageKind::Plain);
         QCOMPARE(app.responder().messages()[0].text, CountOfTwo);
@@ -77,7 +77,7 @@ private slots:
         // The box is shown for a bill with nothing to print too.
         app.exec("UPDATE vencimientos SET imprimir = 0");
         app.responder().clear();
-        app.window().LoadVencimientosToPrint(QStringLiteral("5"));
+        app.window().printing().LoadVencimientosToPrint(QStringLiteral("5"));
         QCOMPARE(app.responder().takeTexts(), QStringList({"Se han encontrado 0 para imprimir"}));
         QCOMPARE(rows->recordCount(), 0);
     }
@@ -121,9 +121,9 @@ private slots:
         QVERIFY(words.contains("junio"));
         QVERIFY(!words.contains("mayo"));
         // Nothing of the print stays attached.
-        QCOMPARE(app.window().ppDBPipeline1.dataSource(), nullptr);
-        QCOMPARE(app.window().ReportLetras.pipeline(), nullptr);
-        QVERIFY(app.window().ReportLetras.preparedPages().isEmpty());
+        QCOMPARE(app.window().printing().ppDBPipeline1.dataSource(), nullptr);
+        QCOMPARE(app.window().printing().ReportLetras.pipeline(), nullptr);
+        QVERIFY(app.window().printing().ReportLetras.preparedPages().isEmpty());
     }
 
     void printerGetsOneFormPerMarkedInstalment()
@@ -139,7 +139,7 @@ private slots:
         QVERIFY(app.trigger("Impresora1"));
         QCOMPARE(app.responder().takeTexts(), QStringList({CountOfTwo}));
         QCOMPARE(PdfText::read(output).pageSizes.size(), 2);
-        QCOMPARE(app.window().ReportLetras.deviceType(), QStringLiteral("Printer"));
+        QCOMPARE(app.window().printing().ReportLetras.deviceType(), QStringLiteral("Printer"));
     }
 
     void previewShowsTheForms()

@@ -4,6 +4,7 @@
 #include "dbwidgets/DBGrid.h"
 #include "reference/UBancos.h"
 
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTest>

@@ -3,10 +3,10 @@
 #include "report/LabelElement.h"
 #include "report/MemoryPipeline.h"
 #include "report/Report.h"
-#include "report/ReportDialogs.h"
+#include "reportwidgets/ReportDialogs.h"
 #include "report/ReportError.h"
-#include "report/ReportOutput.h"
-#include "report/ReportPreview.h"
+#include "reportwidgets/ReportOutput.h"
+#include "reportwidgets/ReportPreview.h"
 #include "support/AddElement.h"
 #include "support/PdfText.h"
 

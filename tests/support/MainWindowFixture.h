@@ -2,6 +2,7 @@
 
 #include "app/UVisual.h"
 #include "data/UdataModule.h"
+#include "printing/FormPrinting.h"
 #include "support/ScriptedResponder.h"
 
 #include <QAction>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Utils.h"
+#include "pagekit/Utils.h"
 
 #include <QList>
 #include <QQueue>

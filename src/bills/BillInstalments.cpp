@@ -1,0 +1,27 @@
+#include "bills/BillInstalments.h"
+
+#include "dataset/JetDialect.h"
+#include "dataset/Query.h"
+
+void BillInstalments::remove(Query &scratch, const QVariant &billCode)
+{
+    scratch.setSql(QStringLiteral("DELETE * from vencimientos WHERE letra  = %1").arg(jetNumberText(billCode)));
+    scratch.execute();
+    scratch.close();
+}
+
+void BillInstalments::write(Dataset &lines, const QVariant &billCode, const QVariant &amount,
+                            const QList<InstalmentSchedule::Instalment> &schedule, const QDateTime &acceptance)
+{
+    for (const InstalmentSchedule::Instalment &row : schedule) {
+        lines.insert();
+        lines.setFieldValue(QStringLiteral("letra"), billCode);
+        lines.setFieldValue(QStringLiteral("linea"), row.linea);
+        lines.setFieldValue(QStringLiteral("f_acepto"), acceptance);
+        lines.setFieldValue(QStringLiteral("fecha_venc"), row.fechaVenc);
+        lines.setFieldValue(QStringLiteral("imp_venc"), amount);
+        lines.setFieldValue(QStringLiteral("imprimir"), true);
+        lines.setFieldValue(QStringLiteral("m180dias"), row.m180dias);
+        lines.post();
+    }
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "bills/InstalmentSchedule.h"
+
+#include <QList>
+#include <QVariant>
+
+class Dataset;
+class Query;
+
+// The instalment rows of one bill in vencimientos.
+class BillInstalments
+{
+public:
+    // Deletes every instalment of the bill. Throws DatabaseError.
+    static void remove(Query &scratch, const QVariant &billCode);
+    // Appends the schedule's rows through the instalments dataset, each
+    // marked for printing with the bill's amount. Throws DatabaseError at the
+    // first row that cannot be stored; the caller's transaction undoes the rest.
+    static void write(Dataset &lines, const QVariant &billCode, const QVariant &amount,
+                      const QList<InstalmentSchedule::Instalment> &schedule, const QDateTime &acceptance);
+};

@@ -1,0 +1,366 @@
+#include "bills/BillsPage.h"
+
+#include "bills/BillDefaults.h"
+#include "bills/BillInstalments.h"
+#include "bills/BillSnapshot.h"
+#include "bills/InstalmentSchedule.h"
+#include "bills/UFrmLetras.h"
+#include "data/URegistryTools.h"
+#include "data/UdataModule.h"
+#include "dataset/DataSource.h"
+#include "dataset/DatabaseError.h"
+#include "dataset/Field.h"
+#include "dataset/Table.h"
+#include "dataset/TrimBlanks.h"
+#include "dataset/WriteTransaction.h"
+#include "pagekit/EditMode.h"
+#include "pagekit/EditorKeys.h"
+#include "pagekit/GeneralErrorHandler.h"
+#include "pagekit/Utils.h"
+#include "printing/FormPrinting.h"
+#include "ui_pageLetras.h"
+
+#include <QAction>
+#include <QCursor>
+#include <QMenu>
+
+#include <utility>
+
+namespace {
+
+const RecordMessages letraMessages{
+    QStringLiteral("No se pudo agregar una nueva letra."),
+    QStringLiteral("Realmente quiere eliminar la letra con todos sus vencimientos?"),
+    QStringLiteral("No se pudo eliminar la letra seleccionada."),
+    QStringLiteral("No se pudo pasar a modo edición con la letra seleccionada."),
+    // The save appends the reason to this text.
+    QStringLiteral("No se pudo guardar los cambios de la letra. "),
+    QStringLiteral("Desea guardar los datos de la letra?"),
+};
+
+const QString GenerationFailed = QStringLiteral("Error generando los vencimientos.");
+const QString InstalmentsNotRemoved = QStringLiteral("Los vencimientos existentes no pudieron ser eliminados.");
+
+// The instalment grid is shown the rows once they are all written: following
+// every insert would lay the grid out again row after row.
+class DetachedGrid
+{
+public:
+    explicit DetachedGrid(DBGrid *grid) : m_grid(grid), m_source(grid->dataSource())
+    {
+        m_grid->setDataSource(nullptr);
+    }
+    ~DetachedGrid() { m_grid->setDataSource(m_source); }
+    DetachedGrid(const DetachedGrid &) = delete;
+    DetachedGrid &operator=(const DetachedGrid &) = delete;
+
+private:
+    DBGrid *m_grid;
+    DataSource *m_source;
+};
+
+// Releases a bookmark however the pick ends.
+class HeldBookmark
+{
+public:
+    explicit HeldBookmark(Dataset *dataset) : m_dataset(dataset), m_mark(dataset->bookmark()) {}
+    ~HeldBookmark() { m_dataset->freeBookmark(m_mark); }
+    HeldBookmark(const HeldBookmark &) = delete;
+    HeldBookmark &operator=(const HeldBookmark &) = delete;
+
+    void goBack() { m_dataset->gotoBookmark(m_mark); }
+
+private:
+    Dataset *m_dataset;
+    QVariant m_mark;
+};
+
+} // namespace
+
+BillsPage::BillsPage(TDataModule2 *dataModule, FormPrinting *printing, QWidget *parent)
+    : Page(parent), ui(std::make_unique<Ui::pageLetras>()), dm(dataModule), m_printing(printing)
+{
+    ui->setupUi(this);
+    auto &p = *ui;
+    DataSource *source = dm->DataSourceLetra;
+
+    p.cxDBTextEditCodigoLetra->bind(source, QStringLiteral("codigo"));
+    p.cxDBTextEditCodigoLetra->setReadOnly(true);
+    p.cxDBLookupComboBoxCliente->bind(source, QStringLiteral("cod_cliente"));
+    p.cxDBLookupComboBoxCliente->setListSource(dm->DataSourceCliente, QStringLiteral("codigo"), QStringLiteral("nombre"));
+    p.cxDBLookupComboBoxEmpresa->bind(source, QStringLiteral("cod_empresa"));
+    p.cxDBLookupComboBoxEmpresa->setListSource(dm->DataSourceEmpresa, QStringLiteral("codigo"), QStringLiteral("nombre"));
+    p.cxDBLookupComboBox2->bind(source, QStringLiteral("cod_moneda"));
+    p.cxDBLookupComboBox2->setListSource(dm->DataSourceMoneda, QStringLiteral("codigo"), QStringLiteral("concepto"));
+    p.cxDBLookupComboBoxPeriodicidad->bind(source, QStringLiteral("periodic"));
+    p.cxDBLookupComboBoxPeriodicidad->setListSource(dm->DataSourcePeriodicidad, QStringLiteral("meses"), QStringLiteral("descripcion"));
+    p.cxDBTextEditNumeroDeVencimientos->bind(source, QStringLiteral("n_venc"));
+    p.cxDBDateEditLibramiento->bind(source, QStringLiteral("fecha_lib"));
+    p.cxDBDateEditPrimerVencimiento->bind(source, QStringLiteral("fecha_venc"));
+    p.cxDBDateEditAcepto->bind(source, QStringLiteral("fecha_acepto"));
+    // The amount filters no keys: what is typed reaches the field's own text
+    // handler, which reads "," or "." and leaves the amount alone otherwise.
+    p.cxDBTextEditImporte->bind(source, QStringLiteral("imp_venc"));
+    p.cxDBTextEdit1->bind(source, QStringLiteral("lugar_lib"));
+    p.cxDBTextEdit5->bind(source, QStringLiteral("expresadoa"));
+    p.cxDBLookupComboBox4->bind(source, QStringLiteral("clausulas"));
+    p.cxDBLookupComboBox4->setListSource(dm->DataSourceClausulas, QStringLiteral("texto"), QStringLiteral("texto"));
+    p.DBEdit1->bind(source, QStringLiteral("imp_venc_enletras"));
+    p.DBEdit1->setReadOnly(true);
+
+    DBGrid *grid = p.cxGridVencimientos;
+    grid->setDataSource(dm->DataSourceVencimiento);
+    grid->addColumn(QStringLiteral("cxGridVencimientosDBTableViewlinea"), QStringLiteral("linea"), QStringLiteral("Nº"));
+    grid->addColumn(QStringLiteral("cxGridVencimientosDBTableViewm180dias"), QStringLiteral("m180dias"), QStringLiteral("+180 días"));
+    grid->addColumn(QStringLiteral("cxGridVencimientosDBTableViewf_acepto"), QStringLiteral("f_acepto"), QStringLiteral("Aceptación"));
+    grid->addColumn(QStringLiteral("cxGridVencimientosDBTableViewfecha_venc"), QStringLiteral("fecha_venc"), QStringLiteral("Vencimiento"));
+    grid->addColumn(QStringLiteral("cxGridVencimientosDBTableViewimp_venc"), QStringLiteral("imp_venc"), QStringLiteral("Importe"));
+    grid->addColumn(QStringLiteral("cxGridVencimientosDBTableViewimprimir"), QStringLiteral("imprimir"), QStringLiteral("Imprimir"));
+
+    addPageAction(QStringLiteral("AddLetra"), QStringLiteral("&Añadir"), [this] { add(); }, p.cxButtonAddLetra);
+    addPageAction(QStringLiteral("RemoveLetra"), QStringLiteral("E&liminar"), [this] { remove(); }, p.cxButtonDelLetra);
+    addPageAction(QStringLiteral("EditLetra"), QStringLiteral("&Modificar"), [this] { edit(); }, p.cxButtonEditLetra);
+    addPageAction(QStringLiteral("SaveLetra"), QStringLiteral("&Guardar"), [this] { save(); }, p.cxButtonSaveLetra);
+    addPageAction(QStringLiteral("CancelLetra"), QStringLiteral("&Cancelar"), [this] { cancel(); }, p.cxButtonCancelLetra);
+    addPageAction(QStringLiteral("SelectLetra"), QStringLiteral("Letras a&nteriores..."), [this] { selectEarlierBill(); },
+                  p.cxButtonLetrasAnteriores);
+    addPageAction(QStringLiteral("GenerateVencimientos"), QStringLiteral("Generar &vencimientos"),
+                  [this] { generateInstalments(); }, p.cxButtonGenerateVencimientos);
+    addPageAction(QStringLiteral("PrintLetra"), QStringLiteral("&Imprimir"), [this] { showPrintMenu(); }, p.cxButtonImprimir);
+    setupEditorKeys(p.cxGBLetra, p.cxDBLookupComboBox4, p.cxButtonSaveLetra, p.cxButtonCancelLetra);
+    setupPrintMenu();
+}
+
+BillsPage::~BillsPage() = default;
+
+void BillsPage::setupPrintMenu()
+{
+    Letraspopprint = new QMenu(this);
+    Letraspopprint->setObjectName(QStringLiteral("Letraspopprint"));
+    const struct
+    {
+        const char *name;
+        QString text;
+        FormPrinting::Destination destination;
+    } items[] = {
+        {"Impresora1", QStringLiteral("&Impresora"), FormPrinting::Printer},
+        {"Vistaprevia1", QStringLiteral("&Vista previa"), FormPrinting::Screen},
+        {"PDF1", QStringLiteral("&PDF..."), FormPrinting::PdfFile},
+    };
+    for (const auto &item : items) {
+        QAction *action = Letraspopprint->addAction(item.text);
+        action->setObjectName(QString::fromLatin1(item.name));
+        const FormPrinting::Destination destination = item.destination;
+        connect(action, &QAction::triggered, this, [this, destination] {
+            runGuarded([this, destination] { m_printing->PrintLetras(destination, billCode()); });
+        });
+    }
+}
+
+// The bills page has no bills grid; the instalment grid is left alone.
+void BillsPage::setEditMode(bool editing)
+{
+    const DatasetFacts f = factsOf(dm->DataSourceLetra);
+    const auto &p = *ui;
+    applyEditMode(editing, f.open, f.rows,
+                  {{p.cxGBLetra, ControlSide::Editing},
+                   {p.cxButtonLetrasAnteriores, ControlSide::NewRecord},
+                   {p.cxButtonEditLetra, ControlSide::CurrentRecord},
+                   {p.cxButtonDelLetra, ControlSide::CurrentRecord},
+                   {p.cxButtonAddLetra, ControlSide::NewRecord},
+                   {p.cxButtonSaveLetra, ControlSide::Editing},
+                   {p.cxButtonCancelLetra, ControlSide::Editing},
+                   {p.cxButtonImprimir, ControlSide::CurrentRecord},
+                   {p.cxButtonGenerateVencimientos, ControlSide::CurrentRecord}});
+}
+
+// A new bill proposes the company and currency of the last bill saved; with
+// no company remembered, the companies page's current company.
+RecordPage BillsPage::records()
+{
+    return {dm->DataSourceLetra, [this](bool editing) { setEditMode(editing); },
+            ui->cxDBLookupComboBoxCliente, letraMessages, [this](Dataset &) {
+                const QString company = ReadRegistryString(BillDefaults::LastCompanySetting, QString());
+                if (!company.isEmpty()) {
+                    dm->ADOTableLetracod_empresa->setValue(company);
+                } else {
+                    Dataset &companies = *dm->DataSourceEmpresa->dataset();
+                    if (companies.recordCount() > 0) {
+                        if (companies.eof())
+                            companies.first();
+                        dm->ADOTableLetracod_empresa->setValue(companies.fieldValue(QStringLiteral("codigo")));
+                    }
+                }
+                dm->ADOTableLetracod_moneda->setValue(ReadRegistryString(BillDefaults::LastCurrencySetting, QStringLiteral("EUR")));
+                dm->ADOTableLetraperiodic->setValue(1);
+                dm->ADOTableLetran_venc->setValue(1);
+            }};
+}
+
+QString BillsPage::billCode() const
+{
+    return ui->cxDBTextEditCodigoLetra->text();
+}
+
+void BillsPage::browse() { setEditMode(false); }
+bool BillsPage::hasPendingChange() const { return dm->ADOTableLetra->isEditing(); }
+void BillsPage::add() { addRecord(records()); }
+void BillsPage::edit() { editRecord(records()); }
+void BillsPage::cancel() { cancelRecord(records()); }
+
+// The whole save runs, its checks and messages included; a failure leaves
+// the bill pending.
+void BillsPage::save()
+{
+    try {
+        Dataset &bill = *dm->ADOTableLetra;
+        if (!bill.isEditing()) {
+            setEditMode(false);
+            return;
+        }
+        if (ui->cxDBLookupComboBoxCliente->displayText().isEmpty()
+            || ui->cxDBLookupComboBoxEmpresa->displayText().isEmpty()) {
+            ShowInfoMessage(QStringLiteral(
+                "Usted debe al menos especificar los datos del cliente y la empresa para guardar la letra"));
+            return;
+        }
+        BillSnapshot::take(*dm, bill);
+        bill.post();
+        setEditMode(false);
+    } catch (const std::exception &error) {
+        ShowErrorMessage(letraMessages.saveFailed + QString::fromUtf8(error.what()));
+    }
+}
+
+// The instalments go first. The bill is removed even when they could not
+// be; the user has been told.
+void BillsPage::remove()
+{
+    if (!ConfirmMessage(letraMessages.removeQuestion))
+        return;
+    try {
+        Dataset &bill = *dm->ADOTableLetra;
+        if (dm->DataSourceVencimiento->dataset()->recordCount() > 0) {
+            try {
+                BillInstalments::remove(*dm->TempQueries, dm->ADOTableLetracodigo->value());
+            } catch (const std::exception &) {
+                ShowInfoMessage(InstalmentsNotRemoved);
+            }
+        }
+        bill.remove();
+    } catch (const std::exception &) {
+        ShowErrorMessage(letraMessages.removeFailed);
+    }
+    setEditMode(false);
+}
+
+// Leaving the page with a bill pending runs the whole save on Yes, and drops
+// the change otherwise.
+void BillsPage::leave()
+{
+    if (!dm->ADOTableLetra->isEditing())
+        return;
+    if (ConfirmMessage(letraMessages.leaveQuestion))
+        save();
+    else
+        cancel();
+}
+
+// The old schedule is deleted and the new one written in one transaction: a
+// failure anywhere leaves the bill with the schedule it had, never with half
+// of one, nor with two schedules side by side.
+void BillsPage::generateInstalments()
+{
+    const auto &p = *ui;
+    Dataset *bill = dm->DataSourceLetra->dataset();
+    Dataset *lines = dm->DataSourceVencimiento->dataset();
+
+    if (bill->isEditing()) {
+        ShowInfoMessage(QStringLiteral("Usted debe guardar o cancelar los cambios sobre la letra actual primeramente."));
+        return;
+    }
+    const std::pair<QString, QString> entries[] = {
+        {p.cxDBLookupComboBoxPeriodicidad->displayText(),
+         QStringLiteral("Usted debe especificar primeramente la periodicidad")},
+        {p.cxDBTextEditNumeroDeVencimientos->displayText(),
+         QStringLiteral("Usted debe especificar primeramente el número de vencimientos")},
+        {p.cxDBTextEditImporte->displayText(),
+         QStringLiteral("Usted debe especificar primeramente el importe")},
+        {p.cxDBDateEditPrimerVencimiento->displayText(),
+         QStringLiteral("Usted debe especificar primeramente el la fecha del primer vencimiento")},
+        {p.cxDBDateEditAcepto->displayText(),
+         QStringLiteral("Usted debe especificar primeramente el la fecha de aceptación")},
+    };
+    for (const auto &[text, message] : entries) {
+        if (trimBlanksAndControls(text).isEmpty()) {
+            ShowInfoMessage(message);
+            return;
+        }
+    }
+
+    const bool replacing = lines->recordCount() > 0;
+    if (replacing
+        && !ConfirmMessage(QStringLiteral("Usted ya genero previamente vencimientos para la letra seleccionada. "
+                                          "Si elige generarlos nuevamente los anteriores seran eliminados. "
+                                          "Desea generar los vencimientos?")))
+        return;
+
+    const QVariant letra = bill->fieldValue(QStringLiteral("codigo"));
+    const QDateTime acceptance = bill->fieldValue(QStringLiteral("fecha_acepto")).toDateTime();
+    const QList<InstalmentSchedule::Instalment> schedule = InstalmentSchedule::instalments(
+        acceptance, bill->fieldValue(QStringLiteral("fecha_venc")).toDateTime(),
+        bill->fieldValue(QStringLiteral("periodic")).toInt(), bill->fieldValue(QStringLiteral("n_venc")).toInt());
+    const QVariant amount = bill->fieldValue(QStringLiteral("imp_venc"));
+
+    // Whatever happens, the grid shows what the table holds afterwards.
+    DBGrid *grid = p.cxGridVencimientos;
+    const auto reread = [lines, grid] {
+        lines->close();
+        lines->open();
+        grid->viewport()->update();
+    };
+    QString failure;
+    try {
+        WriteTransaction transaction(dm->connection());
+        if (replacing) {
+            try {
+                BillInstalments::remove(*dm->TempQueries, letra);
+            } catch (const DatabaseError &) {
+                failure = InstalmentsNotRemoved;
+            }
+        }
+        if (failure.isEmpty()) {
+            const DetachedGrid detached(grid);
+            lines->close();
+            lines->open();
+            BillInstalments::write(*lines, letra, amount, schedule, acceptance);
+            transaction.commit();
+        }
+    } catch (const DatabaseError &) {
+        failure = GenerationFailed;
+    } catch (...) {
+        reread();
+        throw;
+    }
+    if (failure.isEmpty()) {
+        grid->viewport()->update();
+        return;
+    }
+    ShowInfoMessage(failure);
+    reread();
+}
+
+// The picker moves the bills dataset itself; a pick that is not accepted goes
+// back to the bill shown before.
+void BillsPage::selectEarlierBill()
+{
+    TfrmSelectLetra picker(dm);
+    HeldBookmark shown(dm->DataSourceLetra->dataset());
+    if (!picker.Execute())
+        shown.goBack();
+}
+
+void BillsPage::showPrintMenu()
+{
+    Letraspopprint->popup(QCursor::pos());
+}

@@ -1,0 +1,83 @@
+#include "pagekit/Utils.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace {
+
+MessageResponder &messageResponder()
+{
+    static MessageResponder responder;
+    return responder;
+}
+
+FileNameResponder &fileNameResponder()
+{
+    static FileNameResponder responder;
+    return responder;
+}
+
+// The application's name (set at start-up): a display name of its own would
+// also be appended to every window title.
+QString applicationTitle()
+{
+    return QApplication::applicationName();
+}
+
+} // namespace
+
+void setMessageResponder(MessageResponder responder)
+{
+    messageResponder() = std::move(responder);
+}
+
+void setFileNameResponder(FileNameResponder responder)
+{
+    fileNameResponder() = std::move(responder);
+}
+
+void ShowInfoMessage(const QString &text)
+{
+    if (messageResponder()) {
+        messageResponder()(MessageKind::Information, text);
+        return;
+    }
+    QMessageBox::information(QApplication::activeWindow(), applicationTitle(), text);
+}
+
+bool ConfirmMessage(const QString &text)
+{
+    if (messageResponder())
+        return messageResponder()(MessageKind::Confirmation, text);
+    return QMessageBox::question(QApplication::activeWindow(), applicationTitle(), text,
+                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
+        == QMessageBox::Yes;
+}
+
+void ShowErrorMessage(const QString &text)
+{
+    if (messageResponder()) {
+        messageResponder()(MessageKind::Error, text);
+        return;
+    }
+    QMessageBox::critical(QApplication::activeWindow(), applicationTitle(), text);
+}
+
+void ShowPlainMessage(const QString &text)
+{
+    if (messageResponder()) {
+        messageResponder()(MessageKind::Plain, text);
+        return;
+    }
+    QMessageBox box(QMessageBox::NoIcon, applicationTitle(), text, QMessageBox::Ok,
+                    QApplication::activeWindow());
+    box.exec();
+}
+
+QString AskSaveFileName(const QString &caption, const QString &proposedName, const QString &filter)
+{
+    if (fileNameResponder())
+        return fileNameResponder()(proposedName);
+    return QFileDialog::getSaveFileName(QApplication::activeWindow(), caption, proposedName, filter);
+}

@@ -1,0 +1,195 @@
+#include "printing/FormPrinting.h"
+
+#include "data/UdataModule.h"
+#include "dataset/DataSource.h"
+#include "dataset/DatabaseError.h"
+#include "dataset/Query.h"
+#include "pagekit/Utils.h"
+#include "printing/FormatPositions.h"
+#include "printing/PrintQuery.h"
+#include "report/ReportError.h"
+#include "report/SubReportElement.h"
+#include "reportwidgets/ReportDesigner.h"
+#include "reportwidgets/ReportOutput.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QWidget>
+
+// One run of a report: whatever happens inside it, the report, the pipeline
+// and the designer are released when it ends.
+class FormPrinting::Run
+{
+public:
+    Run(FormPrinting &printing, Report &report) : m_printing(printing), m_report(report) {}
+    ~Run()
+    {
+        m_printing.ppDBPipeline1.clearDataSource();
+        m_report.clearPipeline();
+        m_report.reset();
+        m_printing.ppDesigner1->clearReport();
+    }
+    Run(const Run &) = delete;
+    Run &operator=(const Run &) = delete;
+
+private:
+    FormPrinting &m_printing;
+    Report &m_report;
+};
+
+FormPrinting::FormPrinting(TDataModule2 *dataModule, QWidget *window)
+    : QObject(window), ppDesigner1(new ReportDesigner(this)), dm(dataModule), m_window(window)
+{
+    setObjectName(QStringLiteral("FormPrinting"));
+    ppDesigner1->setObjectName(QStringLiteral("ppDesigner1"));
+}
+
+FormPrinting::~FormPrinting() = default;
+
+QString FormPrinting::templatePath(const QString &fileName) const
+{
+    const QString folder = m_templateFolder.isEmpty() ? QCoreApplication::applicationDirPath() : m_templateFolder;
+    return QDir(folder).filePath(fileName);
+}
+
+QString FormPrinting::currentFormatCode() const
+{
+    const Dataset *formats = dm->DataSourceFormat->dataset();
+    const QVariant code = formats && formats->isActive() && !formats->isEmpty()
+                              ? formats->fieldValue(QStringLiteral("codigo"))
+                              : QVariant();
+    if (code.isNull())
+        throw DatabaseError(QStringLiteral("No hay ningún formato de impresión seleccionado."));
+    return QString::number(code.toLongLong());
+}
+
+void FormPrinting::LoadVencimientosToPrint(const QString &billCode)
+{
+    Query *query = dm->ADOQueryVencimientosToPrint;
+    try {
+        query->close();
+        query->setSql(PrintQuery::statement(billCode));
+        query->open();
+        ShowPlainMessage(QStringLiteral("Se han encontrado %1 para imprimir").arg(QString::number(query->recordCount())));
+        if (!query->eof())
+            query->first();
+    } catch (const std::exception &) {
+        ShowErrorMessage(QStringLiteral("No se pudo cargar los vencimientos a imprimir"));
+    }
+}
+
+// A failed load of the instalments still prints: the report then shows what
+// it shows without data.
+void FormPrinting::PrintLetras(int destination, const QString &billCode)
+{
+    const Run run(*this, ReportLetras);
+    ReportLetras.reset();
+    LoadVencimientosToPrint(billCode);
+    ppDBPipeline1.setDataSource(dm->DataSourceVencimientosToPrint);
+    ReportLetras.setPipeline(&ppDBPipeline1);
+    ReportLetras.setTemplateFileName(templatePath(QStringLiteral("design.rtm")));
+    ReportLetras.loadTemplate();
+
+    const QList<SubReportElement *> subReports = ReportLetras.subReports();
+    if (subReports.isEmpty())
+        throw ReportError(QStringLiteral("La plantilla de letras \"%1\" no tiene ningún subinforme con los elementos de la letra.")
+                              .arg(QDir::toNativeSeparators(ReportLetras.templateFileName())));
+    ApplyFormatPositions(subReports.first()->report()->detailBand());
+
+    switch (destination) {
+    case Printer:
+        ReportLetras.setDeviceType(Report::DevicePrinter);
+        break;
+    case Screen:
+        ReportLetras.setDeviceType(Report::DeviceScreen);
+        break;
+    case PdfFile:
+        ReportLetras.setDeviceType(Report::DevicePdf);
+        break;
+    default:
+        break;
+    }
+    ReportOutput::print(ReportLetras);
+}
+
+void FormPrinting::PrintFormato(const QString &billCode)
+{
+    const Run run(*this, ReportFormato);
+    LoadVencimientosToPrint(billCode);
+    ppDBPipeline1.setDataSource(dm->DataSourceVencimientosToPrint);
+    ReportFormato.setPipeline(&ppDBPipeline1);
+    ReportFormato.setTemplateFileName(templatePath(QStringLiteral("formato.rtm")));
+    ReportFormato.loadTemplate();
+    ReportFormato.setPageLimit(1);
+    ApplyFormatPositions(ReportFormato.detailBand());
+    ReportFormato.setDeviceType(Report::DevicePrinter);
+    ApplyFormatPageSetup(ReportFormato);
+    ReportOutput::print(ReportFormato);
+}
+
+// The designer edits the format's layout without data; only the element
+// positions come back from it.
+void FormPrinting::ConfigFormato()
+{
+    const Run run(*this, ReportFormato);
+    ppDBPipeline1.clearDataSource();
+    ReportFormato.setPipeline(&ppDBPipeline1);
+    ReportFormato.setTemplateFileName(templatePath(QStringLiteral("formato.rtm")));
+    ReportFormato.loadTemplate();
+    ReportFormato.setDeviceType(Report::DeviceScreen);
+    ppDesigner1->setReport(&ReportFormato);
+    ppDesigner1->setCaption(QStringLiteral("Modificando la disposición de los elementos"));
+    ppDesigner1->setIcon(m_window->windowIcon());
+    ApplyFormatPositions(ReportFormato.pageHeaderBand());
+    ppDesigner1->showModal();
+    if (ConfirmMessage(QStringLiteral("Desea guardar la configuración de los elementos en el formato seleccionado?")))
+        SaveFormatPositions();
+}
+
+void FormPrinting::ApplyFormatPositions(ReportBand *band)
+{
+    if (band)
+        FormatPositions::apply(*dm->TempQueries, currentFormatCode(), band);
+}
+
+void FormPrinting::DeleteFormatPositions()
+{
+    FormatPositions::remove(*dm->TempQueries, currentFormatCode());
+}
+
+void FormPrinting::SaveFormatPositions()
+{
+    const Report *report = ppDesigner1->report();
+    const ReportBand *band = report ? report->firstBand() : nullptr;
+    const QString format = currentFormatCode();
+    if (!band) {
+        DeleteFormatPositions();
+        throw ReportError(QStringLiteral("El informe del diseñador no tiene ninguna banda cuyos elementos guardar."));
+    }
+    try {
+        FormatPositions::save(*dm->TempQueries, format, *band);
+    } catch (const DatabaseError &error) {
+        ShowErrorMessage(error.message());
+    }
+}
+
+// Margins and orientation belong to the format's test page; bills print with
+// their template's own page setup.
+void FormPrinting::ApplyFormatPageSetup(Report &report)
+{
+    const Dataset *formats = dm->DataSourceFormat->dataset();
+    if (formats->eof()) {
+        report.setMarginTop(0);
+        report.setMarginLeft(0);
+        report.setMarginBottom(0);
+        report.setMarginRight(0);
+        return;
+    }
+    report.setMarginTop(formats->fieldValue(QStringLiteral("mtop")).toFloat());
+    report.setMarginLeft(formats->fieldValue(QStringLiteral("mleft")).toFloat());
+    report.setMarginBottom(formats->fieldValue(QStringLiteral("mbottom")).toFloat());
+    report.setMarginRight(formats->fieldValue(QStringLiteral("mright")).toFloat());
+    report.setOrientation(formats->fieldValue(QStringLiteral("posicion")).toInt() == 0
+                              ? Report::PageOrientation::poPortrait
+                              : Report::PageOrientation::poLandscape);
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "pagekit/Page.h"
+#include "pagekit/RecordActions.h"
+
+#include <memory>
+
+namespace Ui { class PageBancos; }
+class TDataModule2;
+
+// The banks and their branches: two halves, each a grid, editors and record
+// actions; the branch half shows the current bank's branches.
+class BanksPage : public Page
+{
+    Q_OBJECT
+
+public:
+    explicit BanksPage(TDataModule2 *dataModule, QWidget *parent = nullptr);
+    ~BanksPage() override;
+
+    void browse() override;
+    void leave() override;
+    bool hasPendingChange() const override;
+
+    void setBancoEditMode(bool editing);
+    void setSucursalEditMode(bool editing);
+    void addBank();
+    void removeBank();
+    void editBank();
+    void saveBank();
+    void cancelBank();
+    void addSucursal();
+    void removeSucursal();
+    void editSucursal();
+    void saveSucursal();
+    void cancelSucursal();
+
+private:
+    RecordPage bancoRecords();
+    RecordPage sucursalRecords();
+
+    std::unique_ptr<Ui::PageBancos> ui;
+    TDataModule2 *const dm;
+};

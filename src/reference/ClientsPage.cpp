@@ -1,0 +1,117 @@
+#include "reference/ClientsPage.h"
+
+#include "data/UdataModule.h"
+#include "dataset/DataSource.h"
+#include "pagekit/EditMode.h"
+#include "pagekit/EditorKeys.h"
+#include "reference/UBancos.h"
+#include "ui_PageClientes.h"
+
+namespace {
+
+const RecordMessages clienteMessages{
+    QStringLiteral("No se pudo agregar un nuevo cliente."),
+    QStringLiteral("Realmente quiere eliminar el cliente?"),
+    QStringLiteral("No se pudo eliminar el cliente seleccionado."),
+    QStringLiteral("No se pudo pasar a modo edición con el cliente seleccionado."),
+    QStringLiteral("No se pudo guardar los cambios del cliente."),
+    QStringLiteral("Desea guardar los datos del cliente?"),
+};
+
+} // namespace
+
+ClientsPage::ClientsPage(TDataModule2 *dataModule, QWidget *parent)
+    : Page(parent), ui(std::make_unique<Ui::PageClientes>()), dm(dataModule)
+{
+    ui->setupUi(this);
+    auto &p = *ui;
+    DataSource *source = dm->DataSourceCliente;
+
+    p.GridClientes->setDataSource(source);
+    p.GridClientes->addColumn(QStringLiteral("GridClientesDBTableView1codigo"), QStringLiteral("codigo"), QStringLiteral("Código"));
+    p.GridClientes->addColumn(QStringLiteral("GridClientesDBTableView1nombre"), QStringLiteral("nombre"), QStringLiteral("Nombre"));
+    p.GridClientes->addColumn(QStringLiteral("GridClientesDBTableView1apellidos"), QStringLiteral("apellidos"), QStringLiteral("Apellidos"));
+    p.GridClientes->addColumn(QStringLiteral("GridClientesDBTableView1cif"), QStringLiteral("cif"), QStringLiteral("CIF"));
+
+    p.cxDBTextEditCodigoCliente->bind(source, QStringLiteral("codigo"));
+    p.cxDBTextEditCodigoCliente->setReadOnly(true);
+    p.cxDBTextEditNombre1Cliente->bind(source, QStringLiteral("nombre"));
+    p.cxDBTextEditNombre2Cliente->bind(source, QStringLiteral("apellidos"));
+    p.cxDBTextEditCIFCliente->bind(source, QStringLiteral("cif"));
+    p.cxDBTextEditDomicilioCliente->bind(source, QStringLiteral("domicilio"));
+    p.cxDBTextEditCodigoPostalCliente->bind(source, QStringLiteral("cod_pos"));
+    p.cxDBTextEditPoblacionCliente->bind(source, QStringLiteral("poblacion"));
+    p.cxDBTextEditProvinciaCliente->bind(source, QStringLiteral("provincia"));
+    p.cxDBTextEditCodigoBancoCliente->bind(source, QStringLiteral("entidad"));
+    p.cxDBTextEditNombreBancoCliente->bind(source, QStringLiteral("nombre_entidad"));
+    p.cxDBTextEditCodigoSucursalCliente->bind(source, QStringLiteral("oficina"));
+    p.cxDBTextEditNombreSucursalCliente->bind(source, QStringLiteral("nombre_oficina"));
+    p.cxDBTextEditDCCliente->bind(source, QStringLiteral("dc"));
+    p.cxDBTextEditCuentaCorrienteCliente->bind(source, QStringLiteral("cc"));
+    p.cxDBTextEditCodigoBancoCliente->setMaxLength(4);
+    p.cxDBTextEditCodigoSucursalCliente->setMaxLength(4);
+    p.cxDBTextEditDCCliente->setMaxLength(2);
+    p.cxDBTextEditCuentaCorrienteCliente->setMaxLength(10);
+
+    addPageAction(QStringLiteral("AddClient"), QStringLiteral("&Añadir"), [this] { add(); }, p.cxButtonAddCliente);
+    addPageAction(QStringLiteral("RemoveClient"), QStringLiteral("E&liminar"), [this] { remove(); }, p.cxButtonDelCliente);
+    addPageAction(QStringLiteral("EditClient"), QStringLiteral("&Modificar"), [this] { edit(); }, p.cxButtonEditCliente);
+    addPageAction(QStringLiteral("SaveClient"), QStringLiteral("&Guardar"), [this] { save(); }, p.cxButtonSaveCliente);
+    addPageAction(QStringLiteral("CancelClient"), QStringLiteral("&Cancelar"), [this] { cancel(); }, p.cxButtonCancelCliente);
+    addPageAction(QStringLiteral("searchEntidad"), QStringLiteral("Buscar..."), [this] { searchEntidad(); }, p.cxButtonSearchBancoCliente);
+    // The branch's search button opens the same picker: a bank and a branch are chosen together.
+    addPageAction(QStringLiteral("searchSucursal"), QStringLiteral("Buscar..."), [this] { searchEntidad(); }, p.cxButtonSearchSucursalCliente);
+    setupEditorKeys(p.cxGBCliente, p.cxDBTextEditCuentaCorrienteCliente, p.cxButtonSaveCliente, p.cxButtonCancelCliente);
+}
+
+ClientsPage::~ClientsPage() = default;
+
+void ClientsPage::setEditMode(bool editing)
+{
+    const DatasetFacts f = factsOf(dm->DataSourceCliente);
+    const auto &p = *ui;
+    applyEditMode(editing, f.open, f.rows,
+                  {{p.cxGBCliente, ControlSide::Editing},
+                   {p.cxButtonAddCliente, ControlSide::NewRecord},
+                   {p.cxButtonDelCliente, ControlSide::CurrentRecord},
+                   {p.cxButtonEditCliente, ControlSide::CurrentRecord},
+                   {p.cxButtonSaveCliente, ControlSide::Editing},
+                   {p.cxButtonCancelCliente, ControlSide::Editing},
+                   {p.cxButtonSearchBancoCliente, ControlSide::Editing},
+                   {p.cxButtonSearchSucursalCliente, ControlSide::Editing},
+                   {p.GridClientes, ControlSide::CurrentRecord}});
+}
+
+// A saved client carries the town of the branch current at that moment: the
+// one just picked, or the one last shown on the banks page.
+RecordPage ClientsPage::records()
+{
+    return {dm->DataSourceCliente, [this](bool editing) { setEditMode(editing); },
+            ui->cxDBTextEditNombre1Cliente, clienteMessages, {},
+            [this](Dataset &client) {
+                const Dataset *branches = dm->DataSourceSucursales->dataset();
+                client.setFieldValue(QStringLiteral("poblacion_sucursal"),
+                                     branches->fieldValue(QStringLiteral("poblacion")));
+            }};
+}
+
+void ClientsPage::browse() { setEditMode(false); }
+void ClientsPage::leave() { leaveRecordPage(records()); }
+bool ClientsPage::hasPendingChange() const { return dm->DataSourceCliente->dataset()->isEditing(); }
+void ClientsPage::add() { addRecord(records()); }
+void ClientsPage::remove() { removeRecord(records()); }
+void ClientsPage::edit() { editRecord(records()); }
+void ClientsPage::save() { saveRecord(records()); }
+void ClientsPage::cancel() { cancelRecord(records()); }
+
+void ClientsPage::searchEntidad()
+{
+    TfrmSearchBanco picker(dm);
+    if (!picker.Execute())
+        return;
+    auto &p = *ui;
+    p.cxDBTextEditCodigoBancoCliente->setTypedText(picker.CodigoBanco());
+    p.cxDBTextEditCodigoSucursalCliente->setTypedText(picker.CodigoSucursal());
+    p.cxDBTextEditNombreBancoCliente->setTypedText(picker.NombreBanco());
+    p.cxDBTextEditNombreSucursalCliente->setTypedText(picker.NombreSucursal());
+}

@@ -1,0 +1,68 @@
+#include "reportwidgets/ReportOutput.h"
+
+#include "reportwidgets/PdfDevice.h"
+#include "reportwidgets/PrinterDevice.h"
+#include "report/Report.h"
+#include "reportwidgets/ReportDialogs.h"
+#include "report/ReportError.h"
+#include "report/ReportGenerator.h"
+#include "reportwidgets/ReportPreview.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+void ReportOutput::print(Report &report)
+{
+    const QString device = report.deviceType();
+    if (device != Report::DevicePrinter && device != Report::DeviceScreen && device != Report::DevicePdf)
+        throw ReportError(QStringLiteral("El dispositivo de salida \"%1\" no es conocido.").arg(device));
+
+    report.setPreparedPages(ReportGenerator::generate(report));
+    const QList<PreparedPage> &pages = report.preparedPages();
+    if (device == Report::DevicePrinter) {
+        printPages(pages, documentName(report));
+    } else if (device == Report::DevicePdf) {
+        savePdf(pages, report.pdfFileName(), proposedPdfFileName(report), documentName(report));
+    } else {
+        ReportPreview preview(pages, documentName(report), proposedPdfFileName(report), QApplication::activeWindow());
+        preview.exec();
+    }
+}
+
+bool ReportOutput::printPages(const QList<PreparedPage> &pages, const QString &documentName)
+{
+    return PrinterDevice::print(pages, documentName);
+}
+
+bool ReportOutput::savePdf(const QList<PreparedPage> &pages, const QString &fileName,
+                           const QString &proposedFileName, const QString &documentName)
+{
+    if (pages.isEmpty())
+        return true;
+    QString target = fileName;
+    if (target.isEmpty()) {
+        target = ReportDialogs::askFileName(QStringLiteral("Guardar como PDF"), proposedFileName,
+                                            QStringLiteral("Archivos PDF (*.pdf)"));
+        if (target.isEmpty())
+            return false;
+        if (QFileInfo(target).suffix().isEmpty())
+            target += QStringLiteral(".pdf");
+    }
+    return PdfDevice::write(pages, target, documentName);
+}
+
+QString ReportOutput::documentName(const Report &report)
+{
+    const QString baseName = QFileInfo(report.templateFileName()).completeBaseName();
+    return baseName.isEmpty() ? QStringLiteral("Informe") : baseName;
+}
+
+QString ReportOutput::proposedPdfFileName(const Report &report)
+{
+    if (!report.pdfFileName().isEmpty())
+        return report.pdfFileName();
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QDir(folder).filePath(documentName(report) + QStringLiteral(".pdf"));
+}
