@@ -16,7 +16,7 @@ class DataSource : public QObject
 public:
     explicit DataSource(Dataset *dataset = nullptr, QObject *parent = nullptr);
 
-    Q_INVOKABLE Dataset *dataset() const;
+    Dataset *dataset() const;
     void setDataset(Dataset *dataset);
 
 signals:

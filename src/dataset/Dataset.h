@@ -42,48 +42,48 @@ public:
 
     bool isActive() const { return m_state != State::Inactive; }
     // Opening an open dataset does nothing; it stands on its first row.
-    Q_INVOKABLE void open();
+    void open();
     // Drops a pending change and releases the rows.
-    Q_INVOKABLE void close();
+    void close();
     void setActive(bool active);
 
     State state() const { return m_state; }
     // True in the edit and insert states: a change is pending.
-    Q_INVOKABLE bool isEditing() const;
+    bool isEditing() const;
     // True when the pending row differs from what is stored.
-    Q_INVOKABLE bool isModified() const { return m_modified; }
+    bool isModified() const { return m_modified; }
 
     // Rows of the dataset (for a detail, of the current master row), the
     // pending inserted row included; 0 when closed.
-    Q_INVOKABLE int recordCount() const;
-    Q_INVOKABLE bool isEmpty() const;
+    int recordCount() const;
+    bool isEmpty() const;
     // True when the dataset is empty or next() was called on its last row.
-    Q_INVOKABLE bool eof() const;
+    bool eof() const;
     // The current row's number, or -1 when there is none.
-    Q_INVOKABLE int currentRow() const { return m_current; }
+    int currentRow() const { return m_current; }
 
-    Q_INVOKABLE void first();
-    Q_INVOKABLE void next();
-    Q_INVOKABLE void prior();
-    Q_INVOKABLE void last();
+    void first();
+    void next();
+    void prior();
+    void last();
     // Throws DatabaseError when the row does not exist.
-    Q_INVOKABLE void moveTo(int row);
+    void moveTo(int row);
 
     // A new row before the current one (state insert).
-    Q_INVOKABLE void insert();
+    void insert();
     // Starts changing the current row (state edit); does nothing while a
     // change is pending.
-    Q_INVOKABLE void edit();
+    void edit();
     // Writes the pending row; back to browse. Does nothing in browse.
-    Q_INVOKABLE void post();
+    void post();
     // Drops the pending change; back to browse. Does nothing in browse.
-    Q_INVOKABLE void cancel();
+    void cancel();
     // Deletes the current row from the database. A pending insert is dropped
     // instead; a pending edit is dropped with the row.
-    Q_INVOKABLE void remove();
+    void remove();
 
-    Q_INVOKABLE QStringList fieldNames() const { return m_names; }
-    Q_INVOKABLE bool hasField(const QString &name) const;
+    QStringList fieldNames() const { return m_names; }
+    bool hasField(const QString &name) const;
     FieldKind fieldKind(const QString &name) const;
     // Throws DatabaseError when the dataset has no such field.
     Field *field(const QString &name) const;
@@ -92,22 +92,22 @@ public:
 
     // The current row's value (the pending one while editing); null when
     // there is no current row. Throws DatabaseError for an unknown field.
-    Q_INVOKABLE QVariant fieldValue(const QString &name) const;
+    QVariant fieldValue(const QString &name) const;
     // Sets a field of the pending row, converted to the field's kind; throws
     // DatabaseError when the dataset is not editing or the value does not
     // convert, and then the row is unchanged.
-    Q_INVOKABLE void setFieldValue(const QString &name, const QVariant &value);
+    void setFieldValue(const QString &name, const QVariant &value);
     // Any row's value without moving the current row (what a grid reads).
-    Q_INVOKABLE QVariant value(int row, const QString &name) const;
+    QVariant value(int row, const QString &name) const;
     QVariant value(int row, int column) const;
 
     // Marks the current row; null when there is no stored current row.
-    Q_INVOKABLE QVariant bookmark();
+    QVariant bookmark();
     // Goes back to a marked row (a null mark does nothing); throws
     // DatabaseError when the row is gone or the mark was released.
-    Q_INVOKABLE void gotoBookmark(const QVariant &mark);
-    Q_INVOKABLE void freeBookmark(const QVariant &mark);
-    Q_INVOKABLE bool bookmarkValid(const QVariant &mark) const;
+    void gotoBookmark(const QVariant &mark);
+    void freeBookmark(const QVariant &mark);
+    bool bookmarkValid(const QVariant &mark) const;
 
 signals:
     void activeChanged(bool active);

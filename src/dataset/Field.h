@@ -33,23 +33,23 @@ public:
     FieldKind kind() const { return m_kind; }
 
     // The current row's value (null when the dataset has no current row).
-    Q_INVOKABLE QVariant value() const;
-    Q_INVOKABLE bool isNull() const;
+    QVariant value() const;
+    bool isNull() const;
     // Converted to the field's kind; throws DatabaseError when it does not
     // convert or the dataset is not editing, and then nothing changes.
-    Q_INVOKABLE void setValue(const QVariant &value);
-    Q_INVOKABLE void clear();
+    void setValue(const QVariant &value);
+    void clear();
 
     // The value as a grid shows it: "1.234,50", "31/01/2025", "Sí".
-    Q_INVOKABLE QString displayText() const;
+    QString displayText() const;
     // The value as an editor edits it: "1234,5", "31/01/2025 10:30:00".
-    Q_INVOKABLE QString text() const;
+    QString text() const;
     // What an editor calls with the typed text.
-    Q_INVOKABLE void setText(const QString &text);
+    void setText(const QString &text);
     // The ordinary conversion from text: an empty text makes the value null,
     // anything else is read in the field's kind under Spanish conventions
     // (decimal comma, dd/MM/yyyy). Throws DatabaseError when it does not read.
-    Q_INVOKABLE void setAsText(const QString &text);
+    void setAsText(const QString &text);
 
     // Replaces the ordinary conversion of setText(); an empty setter restores it.
     void setTextSetter(TextSetter setter);

@@ -272,13 +272,21 @@ QVariant convertToText(const QVariant &value)
     case QMetaType::QDateTime:
         return FieldConversion::editText(FieldKind::DateTime, toSeconds(value.toDateTime()));
     case QMetaType::QDate:
-        return spanishLocale().toString(value.toDate(), QStringLiteral("dd/MM/yyyy"));
+        return spanishLocale().toString(value.toDate(), SpanishDateFormat);
     case QMetaType::Double:
     case QMetaType::Float:
         return FieldConversion::editText(FieldKind::Real, value);
     default:
         return value.toString();
     }
+}
+
+// A real number as shown: as many decimals as it needs, no thousands separator.
+QString realText(double value)
+{
+    return spanishLocale()
+        .toString(value, 'f', QLocale::FloatingPointShortest)
+        .remove(spanishLocale().groupSeparator());
 }
 
 } // namespace
@@ -403,15 +411,33 @@ QString displayText(FieldKind kind, const QVariant &value)
     if (value.isNull())
         return {};
     if (isMoney(value))
-        return value.value<Money>().toString();
-    if (value.metaType().id() == QMetaType::Bool)
+        return value.value<Money>().toString(2);
+    switch (kind) {
+    case FieldKind::DateTime:
+        return spanishLocale().toString(value.toDate(), SpanishDateFormat);
+    case FieldKind::Boolean:
         return value.toBool() ? QStringLiteral("Sí") : QStringLiteral("No");
-    if (value.metaType().id() == QMetaType::QDateTime) {
-        const QDateTime moment = value.toDateTime();
-        if (moment.time() == QTime(0, 0))
-            return spanishLocale().toString(moment.date(), QStringLiteral("dd/MM/yyyy"));
+    case FieldKind::AutoNumber:
+    case FieldKind::Integer:
+        return QString::number(value.toLongLong());
+    case FieldKind::Real:
+        return realText(value.toDouble());
+    case FieldKind::Money:
+    case FieldKind::Text:
+    case FieldKind::Untyped:
+        break;
     }
-    return editText(kind, value);
+    switch (value.typeId()) {
+    case QMetaType::Double:
+        return realText(value.toDouble());
+    case QMetaType::QDateTime:
+    case QMetaType::QDate:
+        return spanishLocale().toString(value.toDate(), SpanishDateFormat);
+    case QMetaType::Bool:
+        return value.toBool() ? QStringLiteral("Sí") : QStringLiteral("No");
+    default:
+        return value.toString();
+    }
 }
 
 QString editText(FieldKind, const QVariant &value)
@@ -424,8 +450,8 @@ QString editText(FieldKind, const QVariant &value)
     case QMetaType::QDateTime: {
         const QDateTime moment = value.toDateTime();
         if (moment.time() == QTime(0, 0))
-            return spanishLocale().toString(moment.date(), QStringLiteral("dd/MM/yyyy"));
-        return spanishLocale().toString(moment, QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+            return spanishLocale().toString(moment.date(), SpanishDateFormat);
+        return spanishLocale().toString(moment, SpanishDateFormat + QStringLiteral(" HH:mm:ss"));
     }
     case QMetaType::Double:
     case QMetaType::Float:

@@ -23,6 +23,8 @@ QVariant convert(FieldKind kind, const QVariant &value, const QString &fieldName
 // Typed text read in the field's kind; an empty text is null.
 QVariant fromText(FieldKind kind, const QString &text, const QString &fieldName);
 
+// The value as the grid and the bound editors show it while browsing:
+// "1.234,50", "31/01/2025", "Sí".
 QString displayText(FieldKind kind, const QVariant &value);
 QString editText(FieldKind kind, const QVariant &value);
 

@@ -6,7 +6,6 @@
 #include "dataset/Money.h"
 
 #include <QCache>
-#include <QMutex>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QVariant>
@@ -24,15 +23,10 @@ constexpr qsizetype CachedCharacters = 1 << 20;
 
 QString translateJetToSqlite(const QString &jetStatement)
 {
-    static QMutex mutex;
     static QCache<QString, QString> cache(CachedCharacters);
-    {
-        const QMutexLocker lock(&mutex);
-        if (const QString *translated = cache.object(jetStatement))
-            return *translated;
-    }
+    if (const QString *translated = cache.object(jetStatement))
+        return *translated;
     const QString translated = JetTranslator::translate(jetStatement);
-    const QMutexLocker lock(&mutex);
     cache.insert(jetStatement, new QString(translated), jetStatement.size() + translated.size());
     return translated;
 }

@@ -9,7 +9,8 @@ class QVariant;
 // SQLite. The query layer sends every statement through this translation, so
 // the text a user may see stays the Jet text. A double-quoted text is a string
 // literal here, as in Jet: a native statement must not quote names that way.
-// A text is translated once and the result kept for the next time.
+// A text is translated once and the result kept for the next time; like
+// every database call, it runs on the GUI thread only.
 QString translateJetToSqlite(const QString &jetStatement);
 
 // Registers, on one open connection, the SQL functions that translated

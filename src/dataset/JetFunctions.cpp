@@ -1,6 +1,7 @@
 #include "dataset/JetFunctions.h"
 
 #include <QDate>
+#include <QtNumeric>
 
 #include <sqlite3.h>
 
@@ -69,7 +70,7 @@ void jetPlus(sqlite3_context *context, int, sqlite3_value **arguments)
     }
     if (leftType == SQLITE_INTEGER && rightType == SQLITE_INTEGER) {
         sqlite3_int64 sum = 0;
-        if (!__builtin_add_overflow(sqlite3_value_int64(left), sqlite3_value_int64(right), &sum)) {
+        if (!qAddOverflow<sqlite3_int64>(sqlite3_value_int64(left), sqlite3_value_int64(right), &sum)) {
             sqlite3_result_int64(context, sum);
             return;
         }

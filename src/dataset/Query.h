@@ -15,10 +15,10 @@ public:
 
     QString sql() const { return m_sql; }
     // Clears the statement and sets its text; an open query is closed first.
-    Q_INVOKABLE void setSql(const QString &statement);
+    void setSql(const QString &statement);
     // Runs a statement that returns no rows; gives the number of rows it
     // changed. Throws DatabaseError with the database's message.
-    Q_INVOKABLE int execute();
+    int execute();
 
 protected:
     QVector<Column> openRows() override;

@@ -28,8 +28,6 @@ public:
     // Makes this table a detail of master; set while both are closed.
     void setMasterLink(Dataset *master, const QString &masterField, const QString &detailField);
     Dataset *masterDataset() const { return m_master; }
-    QString masterField() const { return m_masterField; }
-    QString detailField() const { return m_detailField; }
 
 protected:
     QVector<Column> openRows() override;

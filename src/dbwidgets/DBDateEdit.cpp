@@ -13,10 +13,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace {
-const QString dateFormat = QStringLiteral("dd/MM/yyyy");
-}
-
 DBDateEdit::DBDateEdit(QWidget *parent)
     : QWidget(parent)
     , m_binding(new FieldBinding(this))
@@ -124,7 +120,7 @@ bool DBDateEdit::eventFilter(QObject *watched, QEvent *event)
 void DBDateEdit::showFieldValue()
 {
     const QDate value = m_binding->value().toDate();
-    const QString shown = value.isValid() ? value.toString(dateFormat) : QString();
+    const QString shown = value.isValid() ? value.toString(SpanishDateFormat) : QString();
     if (shown != m_edit->text())
         m_edit->setText(shown);
 }
@@ -137,7 +133,7 @@ void DBDateEdit::storeTypedText(const QString &text)
     }
     const QDate typed = readDate(text);
     if (typed.isValid())
-        m_binding->storeTypedText(typed.toString(dateFormat));
+        m_binding->storeTypedText(typed.toString(SpanishDateFormat));
     else
         m_binding->restoreTypedValue();
 }
@@ -145,7 +141,7 @@ void DBDateEdit::storeTypedText(const QString &text)
 void DBDateEdit::pickDate(QDate date)
 {
     m_popup->hide();
-    const QString picked = date.toString(dateFormat);
+    const QString picked = date.toString(SpanishDateFormat);
     m_edit->setText(picked);
     m_edit->setFocus(Qt::PopupFocusReason);
     m_binding->endTyping();

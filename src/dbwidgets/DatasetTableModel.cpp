@@ -2,20 +2,12 @@
 
 #include "dataset/DatabaseError.h"
 #include "dataset/Dataset.h"
-#include "dataset/Money.h"
-#include "dataset/SpanishLocale.h"
+#include "dataset/FieldConversion.h"
 #include "dbwidgets/DBGridColumn.h"
 
 #include <QDateTime>
 
 namespace {
-
-QString realText(double value)
-{
-    return spanishLocale()
-        .toString(value, 'f', QLocale::FloatingPointShortest)
-        .remove(spanishLocale().groupSeparator());
-}
 
 bool isNumberKind(FieldKind kind)
 {
@@ -111,7 +103,7 @@ QVariant DatasetTableModel::data(const QModelIndex &index, int role) const
             return int(!value.isNull() && value.toBool() ? Qt::Checked : Qt::Unchecked);
         if (shown->hasLookup())
             return shown->lookupText(value);
-        return cellText(kind, value);
+        return FieldConversion::displayText(kind, value);
     } catch (const DatabaseError &) {
         return QVariant();
     }
@@ -132,38 +124,6 @@ Qt::ItemFlags DatasetTableModel::flags(const QModelIndex &index) const
     if (!index.isValid())
         return Qt::NoItemFlags;
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
-}
-
-QString DatasetTableModel::cellText(FieldKind kind, const QVariant &value)
-{
-    if (value.isNull())
-        return QString();
-    if (value.userType() == qMetaTypeId<Money>())
-        return value.value<Money>().toString(2);
-    switch (kind) {
-    case FieldKind::DateTime:
-        return value.toDate().toString(QStringLiteral("dd/MM/yyyy"));
-    case FieldKind::Boolean:
-        return value.toBool() ? QStringLiteral("Sí") : QStringLiteral("No");
-    case FieldKind::AutoNumber:
-    case FieldKind::Integer:
-        return QString::number(value.toLongLong());
-    case FieldKind::Real:
-        return realText(value.toDouble());
-    case FieldKind::Money:
-    case FieldKind::Text:
-    case FieldKind::Untyped:
-        break;
-    }
-    switch (value.typeId()) {
-    case QMetaType::Double:
-        return realText(value.toDouble());
-    case QMetaType::QDateTime:
-    case QMetaType::QDate:
-        return value.toDate().toString(QStringLiteral("dd/MM/yyyy"));
-    default:
-        return value.toString();
-    }
 }
 
 void DatasetTableModel::resetAll()

@@ -38,9 +38,6 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
-    // A value as a grid cell writes it.
-    static QString cellText(FieldKind kind, const QVariant &value);
-
 signals:
     // A change of rows has been passed on completely.
     void rowsSettled();

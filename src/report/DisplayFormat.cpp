@@ -81,7 +81,7 @@ QString DisplayFormat::apply(const QVariant &value, const QString &format)
         const auto amount = Money::parse(QString::number(value.toDouble(), 'f', 4));
         return amount ? formatMoney(*amount, format) : value.toString();
     }
-    const QString datePattern = format.isEmpty() ? QStringLiteral("dd/MM/yyyy") : format;
+    const QString datePattern = format.isEmpty() ? SpanishDateFormat : format;
     if (value.typeId() == QMetaType::QDate)
         return spanishLocale().toString(value.toDate(), datePattern);
     if (value.typeId() == QMetaType::QDateTime)

@@ -18,12 +18,6 @@ void MemoryPipeline::addRow(const QVariantList &values)
     m_rows.append(values);
 }
 
-void MemoryPipeline::clearRows()
-{
-    m_rows.clear();
-    m_current = 0;
-}
-
 int MemoryPipeline::rowCount() const
 {
     return int(m_rows.size());

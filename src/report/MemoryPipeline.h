@@ -16,7 +16,6 @@ public:
     void setFieldNames(const QStringList &fieldNames);
     // A row shorter than the field list reads null in the missing fields.
     void addRow(const QVariantList &values);
-    void clearRows();
 
     int rowCount() const override;
     void first() override;

@@ -53,11 +53,6 @@ ReportBand *Report::addBand(ReportBand::Type type)
     return slot.get();
 }
 
-void Report::removeBand(ReportBand::Type type)
-{
-    m_bands[size_t(type)].reset();
-}
-
 ReportBand *Report::firstBand() const
 {
     const QList<ReportBand *> all = bands();

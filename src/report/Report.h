@@ -78,7 +78,6 @@ public:
     ReportBand *band(ReportBand::Type type) const;
     // The band of that type, created empty when missing.
     ReportBand *addBand(ReportBand::Type type);
-    void removeBand(ReportBand::Type type);
     ReportBand *detailBand() { return addBand(ReportBand::Type::Detail); }
     ReportBand *pageHeaderBand() const { return band(ReportBand::Type::PageHeader); }
     // None when the report has no band.

@@ -211,6 +211,12 @@ public:
         present = !value.isUndefined();
         return present ? checkedObject(key, value) : QJsonObject();
     }
+    // An absent member reads as an empty object.
+    QJsonObject optionalObject(const char *key) const
+    {
+        bool present = false;
+        return object(key, present);
+    }
 
     QJsonArray array(const char *key) const
     {
@@ -384,9 +390,7 @@ void readReport(const Reader &in, Report &report)
 {
     const Reader paper = in.child(in.object("paper"), in.place() + QStringLiteral(".paper"));
     report.setPaperSize(paper.number("width"), paper.number("height"));
-    bool hasMargins = false;
-    const QJsonObject marginsObject = in.object("margins", hasMargins);
-    const Reader margins = in.child(marginsObject, in.place() + QStringLiteral(".margins"));
+    const Reader margins = in.child(in.optionalObject("margins"), in.place() + QStringLiteral(".margins"));
     report.setMarginTop(margins.number("top", 0));
     report.setMarginLeft(margins.number("left", 0));
     report.setMarginBottom(margins.number("bottom", 0));

@@ -1,13 +1,14 @@
 #include "reportwidgets/DesignerElementItem.h"
 
 #include "report/DataTextElement.h"
-#include "reportwidgets/DesignerScene.h"
 #include "report/ElementItem.h"
-#include "reportwidgets/GeometryCommand.h"
 #include "report/LabelElement.h"
-#include "reportwidgets/LayoutEditor.h"
+#include "report/Millimetres.h"
 #include "report/ReportBand.h"
 #include "report/ReportRenderer.h"
+#include "reportwidgets/DesignerScene.h"
+#include "reportwidgets/GeometryCommand.h"
+#include "reportwidgets/LayoutEditor.h"
 
 #include <QCursor>
 #include <QGraphicsSceneMouseEvent>
@@ -23,16 +24,11 @@ namespace {
 constexpr double PaintDotsPerMm = 10;
 constexpr double HandlePixels = 7;
 
-double hundredths(double value)
-{
-    return std::round(value * 100) / 100;
-}
-
 // Edges that a gesture moved land on whole hundredths of a millimetre, the
 // precision positions are stored with; the others stay exactly as they were.
 QRectF roundMovedEdges(const QRectF &before, const QRectF &after)
 {
-    auto edge = [](double was, double now) { return was == now ? now : hundredths(now); };
+    auto edge = [](double was, double now) { return was == now ? now : roundToHundredths(now); };
     return QRectF(QPointF(edge(before.left(), after.left()), edge(before.top(), after.top())),
                   QPointF(edge(before.right(), after.right()), edge(before.bottom(), after.bottom())));
 }
@@ -40,8 +36,8 @@ QRectF roundMovedEdges(const QRectF &before, const QRectF &after)
 QRectF movedRect(const QRectF &before, const QPointF &delta)
 {
     QRectF after = before;
-    after.moveTo(delta.x() != 0 ? hundredths(before.left() + delta.x()) : before.left(),
-                 delta.y() != 0 ? hundredths(before.top() + delta.y()) : before.top());
+    after.moveTo(delta.x() != 0 ? roundToHundredths(before.left() + delta.x()) : before.left(),
+                 delta.y() != 0 ? roundToHundredths(before.top() + delta.y()) : before.top());
     return after;
 }
 
@@ -135,9 +131,14 @@ QList<QPair<DesignerElementItem::Handle, QPointF>> DesignerElementItem::handlePo
     const double w = m_size.width();
     const double h = m_size.height();
     return {
-        {Handle::TopLeft, {0, 0}},      {Handle::Top, {w / 2, 0}},        {Handle::TopRight, {w, 0}},
-        {Handle::Right, {w, h / 2}},    {Handle::BottomRight, {w, h}},    {Handle::Bottom, {w / 2, h}},
-        {Handle::BottomLeft, {0, h}},   {Handle::Left, {0, h / 2}},
+        {Handle::TopLeft, {0, 0}},
+        {Handle::Top, {w / 2, 0}},
+        {Handle::TopRight, {w, 0}},
+        {Handle::Right, {w, h / 2}},
+        {Handle::BottomRight, {w, h}},
+        {Handle::Bottom, {w / 2, h}},
+        {Handle::BottomLeft, {0, h}},
+        {Handle::Left, {0, h / 2}},
     };
 }
 

@@ -1,10 +1,11 @@
 #include "reportwidgets/DesignerView.h"
 
+#include "report/Millimetres.h"
+#include "report/ReportElement.h"
 #include "reportwidgets/DesignerRuler.h"
 #include "reportwidgets/DesignerScene.h"
 #include "reportwidgets/GeometryCommand.h"
 #include "reportwidgets/LayoutEditor.h"
-#include "report/ReportElement.h"
 
 #include <QKeyEvent>
 #include <QScrollBar>
@@ -57,7 +58,6 @@ void DesignerView::setCurrentBand(ReportBand *band)
     if (band == m_currentBand)
         return;
     m_currentBand = band;
-    emit currentBandChanged(band);
 }
 
 void DesignerView::keyPressEvent(QKeyEvent *event)
@@ -99,8 +99,8 @@ bool DesignerView::nudge(double dx, double dy)
     for (ReportElement *element : elements) {
         const QRectF before = element->geometry();
         QRectF after = before;
-        after.moveTo(dx != 0 ? std::round((before.left() + dx) * 100) / 100 : before.left(),
-                     dy != 0 ? std::round((before.top() + dy) * 100) / 100 : before.top());
+        after.moveTo(dx != 0 ? roundToHundredths(before.left() + dx) : before.left(),
+                     dy != 0 ? roundToHundredths(before.top() + dy) : before.top());
         changes.append({element, before, after});
     }
     m_scene->editor()->undoStack()->push(

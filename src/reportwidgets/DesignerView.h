@@ -30,7 +30,6 @@ public:
 
 signals:
     void zoomChanged(double zoom);
-    void currentBandChanged(ReportBand *band);
     void deleteRequested();
 
 protected:

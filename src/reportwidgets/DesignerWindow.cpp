@@ -1,19 +1,20 @@
 #include "reportwidgets/DesignerWindow.h"
 
 #include "dataset/SpanishLocale.h"
+#include "report/DataTextElement.h"
+#include "report/LabelElement.h"
+#include "report/Millimetres.h"
+#include "report/Report.h"
+#include "report/ReportPipeline.h"
 #include "reportwidgets/AddElementCommand.h"
 #include "reportwidgets/BackgroundImageCommand.h"
-#include "report/DataTextElement.h"
 #include "reportwidgets/DeleteElementsCommand.h"
 #include "reportwidgets/DesignerScene.h"
 #include "reportwidgets/DesignerView.h"
 #include "reportwidgets/GeometryCommand.h"
-#include "report/LabelElement.h"
 #include "reportwidgets/LayoutEditor.h"
 #include "reportwidgets/PropertyCommand.h"
-#include "report/Report.h"
 #include "reportwidgets/ReportDialogs.h"
-#include "report/ReportPipeline.h"
 #include "ui_DesignerWindow.h"
 
 #include <QAction>
@@ -260,7 +261,7 @@ void DesignerWindow::showSelection()
     m_ui->editField->setText(element ? LayoutEditor::property(element, LayoutEditor::Property::FieldName)
                                      : QString());
     const QRectF geometry = element ? element->geometry() : QRectF();
-    const QList<QPair<QDoubleSpinBox *, double>> values{{m_ui->editLeft, geometry.left()},
+    const QList<QPair<QDoubleSpinBox *, double>> values {{m_ui->editLeft, geometry.left()},
                                                          {m_ui->editTop, geometry.top()},
                                                          {m_ui->editWidth, geometry.width()},
                                                          {m_ui->editHeight, geometry.height()}};
@@ -280,11 +281,10 @@ void DesignerWindow::geometryEdited(QDoubleSpinBox *editor)
     // The box shows hundredths: a value only counts as typed when it differs
     // from the element's own value as shown, so that leaving a box untouched
     // never rounds the element.
-    const double shown = std::round(editor == m_ui->editLeft     ? element->left() * 100
-                                    : editor == m_ui->editTop    ? element->top() * 100
-                                    : editor == m_ui->editWidth  ? element->width() * 100
-                                                                 : element->height() * 100)
-                         / 100;
+    const double shown = roundToHundredths(editor == m_ui->editLeft        ? element->left()
+                                               : editor == m_ui->editTop   ? element->top()
+                                               : editor == m_ui->editWidth ? element->width()
+                                                                           : element->height());
     const double typed = editor->value();
     if (qFuzzyCompare(1 + shown, 1 + typed))
         return;
@@ -308,7 +308,7 @@ void DesignerWindow::textEdited(QLineEdit *editor)
     if (!element)
         return;
     const LayoutEditor::Property property = editor == m_ui->editUserName ? LayoutEditor::Property::UserName
-                                            : editor == m_ui->editText   ? LayoutEditor::Property::Text
+        : editor == m_ui->editText                                       ? LayoutEditor::Property::Text
                                                                          : LayoutEditor::Property::FieldName;
     const QString value = property == LayoutEditor::Property::Text ? editor->text() : editor->text().trimmed();
     if (value == LayoutEditor::property(element, property))

@@ -14,6 +14,12 @@ class TestErrorHandler : public QObject
     Q_OBJECT
 
 private slots:
+    void cleanup()
+    {
+        ReportDialogs::setFileNameQuestion({});
+        ReportDialogs::setErrorMessage({});
+    }
+
     void uncaughtErrors_data()
     {
         QTest::addColumn<int>("kind");
@@ -28,7 +34,6 @@ private slots:
         QFETCH(int, kind);
         QFETCH(QStringList, shown);
         ScriptedResponder responder;
-        bool after = false;
         runGuarded([kind] {
             if (kind == 0)
                 throw DatabaseError(QStringLiteral("la tabla no existe"));
@@ -37,8 +42,6 @@ private slots:
             if (kind == 2)
                 throw OperationAborted();
         });
-        after = true;
-        QVERIFY(after);
         QCOMPARE(responder.texts(), shown);
         for (const auto &message : responder.messages())
             QCOMPARE(message.kind, MessageKind::Error);

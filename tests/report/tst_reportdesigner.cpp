@@ -110,6 +110,8 @@ private slots:
     {
         m_window.reset();
         m_fixture.reset();
+        ReportDialogs::setOpenFileNameQuestion({});
+        ReportDialogs::setErrorMessage({});
     }
 
     void dragMovesByTheDraggedDistance()
@@ -336,8 +338,6 @@ private slots:
         QVERIFY(header->backgroundImageData().isEmpty());
         trigger(window, "actionUndo");
         QVERIFY(!header->backgroundImageData().isEmpty());
-        ReportDialogs::setOpenFileNameQuestion({});
-        ReportDialogs::setErrorMessage({});
     }
 
     void designerShowsModallyAndReturnsTheLayout()
