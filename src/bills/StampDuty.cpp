@@ -59,38 +59,38 @@ QString InstalmentStamp::text() const
     return out;
 }
 
-const StampScale *StampDuty::scaleFor(const QDate &issueDate)
+const StampScale *StampDuty::scaleFor(const QDate &drawnOn)
 {
     const StampScale *inForce = nullptr;
     for (const StampScale &scale : scales()) {
-        if (scale.effectiveFrom <= issueDate)
+        if (scale.effectiveFrom <= drawnOn)
             inForce = &scale;
     }
     return inForce;
 }
 
-bool StampDuty::exceedsSixMonths(const QDate &issueDate, const QDate &dueDate)
+bool StampDuty::exceedsSixMonths(const QDate &drawnOn, const QDate &dueDate)
 {
     // QDate::addMonths cuts 31 August to the last day of February.
-    return dueDate > issueDate.addMonths(6);
+    return dueDate > drawnOn.addMonths(6);
 }
 
-InstalmentStamp StampDuty::forInstalment(Money amount, const QString &currency, const QDate &issueDate,
+InstalmentStamp StampDuty::forInstalment(Money amount, const QString &currency, const QDate &drawnOn,
                                          const QDate &dueDate)
 {
     if (currency.trimmed().compare(u"EUR", Qt::CaseInsensitive) != 0)
         return notComputed(QStringLiteral("Moneda distinta del euro: sin cambio guardado no se calcula el timbre"));
     if (amount <= Money())
         return notComputed(QStringLiteral("Sin importe"));
-    if (!issueDate.isValid())
+    if (!drawnOn.isValid())
         return notComputed(QStringLiteral("Falta la fecha de libramiento"));
     if (!dueDate.isValid())
         return notComputed(QStringLiteral("Falta la fecha de vencimiento"));
-    const StampScale *scale = scaleFor(issueDate);
+    const StampScale *scale = scaleFor(drawnOn);
     if (!scale)
         return notComputed(QStringLiteral("No hay escala del timbre para la fecha de libramiento"));
 
-    const bool doubled = exceedsSixMonths(issueDate, dueDate);
+    const bool doubled = exceedsSixMonths(drawnOn, dueDate);
     qint64 base = amount.tenThousandths();
     if (doubled && qMulOverflow(base, qint64(2), &base))
         return notComputed(QStringLiteral("Importe fuera de la escala"));

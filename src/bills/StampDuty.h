@@ -18,8 +18,8 @@ struct InstalmentStamp
     Money stamp;
     // The duty above the highest class, paid in cash rather than by the form.
     Money cashExcess;
-    // The due date lies more than six months after the issue date, so the
-    // duty is that of twice the amount.
+    // The due date lies more than six months after the bill was drawn
+    // (fecha_lib), so the duty is that of twice the amount.
     bool doubled = false;
 
     Money duty() const { return stamp + cashExcess; }
@@ -51,18 +51,19 @@ struct StampScale
 class StampDuty
 {
 public:
-    // The scale in force for a bill issued on the date; null before the first.
-    static const StampScale *scaleFor(const QDate &issueDate);
+    // The scale in force for a bill drawn on the date; null before the first.
+    static const StampScale *scaleFor(const QDate &drawnOn);
 
-    // The due date lies more than six calendar months after the issue date:
-    // issued 15 January, due after 15 July; issued 31 August, due after the
-    // last day of February. Exactly six months is not more.
-    static bool exceedsSixMonths(const QDate &issueDate, const QDate &dueDate);
+    // The due date lies more than six calendar months after the bill was
+    // drawn (fecha_lib): drawn 15 January, due after 15 July; drawn 31
+    // August, due after the last day of February. Exactly six months is not
+    // more.
+    static bool exceedsSixMonths(const QDate &drawnOn, const QDate &dueDate);
 
     // The stamp for an instalment of the amount in the currency (a code such
-    // as "EUR"), issued and due on the dates. An amount of zero or less is no
+    // as "EUR"), drawn and due on the dates. An amount of zero or less is no
     // bill and gets no stamp.
-    static InstalmentStamp forInstalment(Money amount, const QString &currency, const QDate &issueDate,
+    static InstalmentStamp forInstalment(Money amount, const QString &currency, const QDate &drawnOn,
                                          const QDate &dueDate);
 
     // The stamp the scale gives for a base amount, undoubled.

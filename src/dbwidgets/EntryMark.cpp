@@ -34,7 +34,6 @@ void EntryMark::set(QLineEdit *editor, const QString &reason)
         restyle(editor, true);
     }
     mark->setToolTip(reason);
-    mark->setText(reason);
 }
 
 void EntryMark::clear(QLineEdit *editor)

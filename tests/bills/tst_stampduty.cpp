@@ -15,13 +15,13 @@ Money cents(qint64 value)
 }
 
 const QString Euro = QStringLiteral("EUR");
-// Issued and due within six months: the scale as it stands.
-const QDate Issued(2025, 1, 15);
+// Drawn and due within six months: the scale as it stands.
+const QDate Drawn(2025, 1, 15);
 const QDate DueSoon(2025, 3, 1);
 
 InstalmentStamp stampFor(Money amount)
 {
-    return StampDuty::forInstalment(amount, Euro, Issued, DueSoon);
+    return StampDuty::forInstalment(amount, Euro, Drawn, DueSoon);
 }
 
 } // namespace
@@ -96,17 +96,17 @@ private slots:
         QCOMPARE(stamp.text(), text);
     }
 
-    // Due more than six calendar months after issue: the duty of twice the
-    // amount. 1.600,00 alone takes 8,41; doubled, 16,83.
+    // Due more than six calendar months after the bill was drawn: the duty
+    // of twice the amount. 1.600,00 alone takes 8,41; doubled, 16,83.
     void sixMonths_data()
     {
-        QTest::addColumn<QDate>("issued");
+        QTest::addColumn<QDate>("drawn");
         QTest::addColumn<QDate>("due");
         QTest::addColumn<bool>("doubled");
 
         QTest::newRow("exactly six months") << QDate(2025, 1, 15) << QDate(2025, 7, 15) << false;
         QTest::newRow("one day more") << QDate(2025, 1, 15) << QDate(2025, 7, 16) << true;
-        QTest::newRow("due before issue") << QDate(2025, 1, 15) << QDate(2024, 6, 1) << false;
+        QTest::newRow("due before it was drawn") << QDate(2025, 1, 15) << QDate(2024, 6, 1) << false;
         QTest::newRow("31 August to 28 February") << QDate(2024, 8, 31) << QDate(2025, 2, 28) << false;
         QTest::newRow("31 August to 1 March") << QDate(2024, 8, 31) << QDate(2025, 3, 1) << true;
         QTest::newRow("31 August to 29 February, leap year") << QDate(2023, 8, 31) << QDate(2024, 2, 29) << false;
@@ -117,12 +117,12 @@ private slots:
 
     void sixMonths()
     {
-        QFETCH(QDate, issued);
+        QFETCH(QDate, drawn);
         QFETCH(QDate, due);
         QFETCH(bool, doubled);
 
-        QCOMPARE(StampDuty::exceedsSixMonths(issued, due), doubled);
-        const InstalmentStamp stamp = StampDuty::forInstalment(cents(160000), Euro, issued, due);
+        QCOMPARE(StampDuty::exceedsSixMonths(drawn, due), doubled);
+        const InstalmentStamp stamp = StampDuty::forInstalment(cents(160000), Euro, drawn, due);
         QVERIFY(stamp.computed);
         QCOMPARE(stamp.doubled, doubled);
         QCOMPARE(stamp.stamp, doubled ? cents(1683) : cents(841));
@@ -143,21 +143,21 @@ private slots:
     {
         QTest::addColumn<qint64>("amountCents");
         QTest::addColumn<QString>("currency");
-        QTest::addColumn<QDate>("issued");
+        QTest::addColumn<QDate>("drawn");
         QTest::addColumn<QDate>("due");
         QTest::addColumn<QString>("reason");
 
         QTest::newRow("another currency")
-            << qint64(160000) << "USD" << Issued << DueSoon
+            << qint64(160000) << "USD" << Drawn << DueSoon
             << "Moneda distinta del euro: sin cambio guardado no se calcula el timbre";
         QTest::newRow("no currency")
-            << qint64(160000) << "" << Issued << DueSoon
+            << qint64(160000) << "" << Drawn << DueSoon
             << "Moneda distinta del euro: sin cambio guardado no se calcula el timbre";
-        QTest::newRow("zero amount") << qint64(0) << "EUR" << Issued << DueSoon << "Sin importe";
-        QTest::newRow("negative amount") << qint64(-100) << "EUR" << Issued << DueSoon << "Sin importe";
-        QTest::newRow("no issue date") << qint64(160000) << "EUR" << QDate() << DueSoon << "Falta la fecha de libramiento";
-        QTest::newRow("no due date") << qint64(160000) << "EUR" << Issued << QDate() << "Falta la fecha de vencimiento";
-        QTest::newRow("issued before the scale in euros")
+        QTest::newRow("zero amount") << qint64(0) << "EUR" << Drawn << DueSoon << "Sin importe";
+        QTest::newRow("negative amount") << qint64(-100) << "EUR" << Drawn << DueSoon << "Sin importe";
+        QTest::newRow("no date of drawing") << qint64(160000) << "EUR" << QDate() << DueSoon << "Falta la fecha de libramiento";
+        QTest::newRow("no due date") << qint64(160000) << "EUR" << Drawn << QDate() << "Falta la fecha de vencimiento";
+        QTest::newRow("drawn before the scale in euros")
             << qint64(160000) << "EUR" << QDate(2001, 12, 31) << QDate(2002, 3, 1)
             << "No hay escala del timbre para la fecha de libramiento";
     }
@@ -166,11 +166,11 @@ private slots:
     {
         QFETCH(qint64, amountCents);
         QFETCH(QString, currency);
-        QFETCH(QDate, issued);
+        QFETCH(QDate, drawn);
         QFETCH(QDate, due);
         QFETCH(QString, reason);
 
-        const InstalmentStamp stamp = StampDuty::forInstalment(cents(amountCents), currency, issued, due);
+        const InstalmentStamp stamp = StampDuty::forInstalment(cents(amountCents), currency, drawn, due);
         QVERIFY(!stamp.computed);
         QCOMPARE(stamp.reason, reason);
         QCOMPARE(stamp.text(), QStringLiteral("No calculado"));
@@ -178,19 +178,19 @@ private slots:
 
     void currencyCodeAsStored()
     {
-        QVERIFY(StampDuty::forInstalment(cents(160000), QStringLiteral(" eur "), Issued, DueSoon).computed);
+        QVERIFY(StampDuty::forInstalment(cents(160000), QStringLiteral(" eur "), Drawn, DueSoon).computed);
     }
 
-    // A bill of 1.600,00 € issued on 15 January, due monthly on the 1st
+    // A bill of 1.600,00 € drawn on 15 January, due monthly on the 1st
     // from March: single duty up to 1 July, double from 1 August on.
     void loadListForTwelveMonthlyInstalments()
     {
         const QList<InstalmentSchedule::Instalment> schedule = InstalmentSchedule::instalments(
-            QDateTime(Issued, QTime()), QDateTime(QDate(2025, 3, 1), QTime()), 1, 12);
+            QDateTime(Drawn, QTime()), QDateTime(QDate(2025, 3, 1), QTime()), 1, 12);
         QList<InstalmentStamp> stamps;
         for (const InstalmentSchedule::Instalment &instalment : schedule) {
             const QDate due = instalment.fechaVenc.date();
-            const InstalmentStamp stamp = StampDuty::forInstalment(cents(160000), Euro, Issued, due);
+            const InstalmentStamp stamp = StampDuty::forInstalment(cents(160000), Euro, Drawn, due);
             QCOMPARE(stamp.stamp, due <= QDate(2025, 7, 1) ? cents(841) : cents(1683));
             stamps << stamp;
         }
@@ -247,7 +247,7 @@ private slots:
 
         QList<InstalmentStamp> stamps;
         for (const qint64 amount : amountsCents)
-            stamps << StampDuty::forInstalment(cents(amount), currency, Issued, DueSoon);
+            stamps << StampDuty::forInstalment(cents(amount), currency, Drawn, DueSoon);
         const StampLoadList list = StampLoadList::forInstalments(stamps);
         QCOMPARE(list.sentence, sentence);
         QCOMPARE(list.cashSentence, cashSentence);
