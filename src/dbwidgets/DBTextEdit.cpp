@@ -1,5 +1,6 @@
 #include "dbwidgets/DBTextEdit.h"
 
+#include "dbwidgets/EntryMark.h"
 #include "dbwidgets/FieldBinding.h"
 
 #include <QFocusEvent>
@@ -9,6 +10,7 @@ DBTextEdit::DBTextEdit(QWidget *parent)
     , m_binding(new FieldBinding(this))
 {
     connect(m_binding, &FieldBinding::refreshNeeded, this, &DBTextEdit::showFieldValue);
+    connect(m_binding, &FieldBinding::editingChanged, this, &DBTextEdit::onEditingChanged);
     connect(this, &QLineEdit::textEdited, this, &DBTextEdit::storeTypedText);
 }
 
@@ -36,9 +38,15 @@ void DBTextEdit::setTypedText(const QString &text)
 {
     m_binding->endTyping();
     setText(text);
-    m_binding->storeTypedText(text);
+    storeTypedText(text);
     m_binding->endTyping();
-    showFieldValue();
+    if (!hasInvalidText())
+        showFieldValue();
+}
+
+bool DBTextEdit::hasInvalidText() const
+{
+    return m_binding->hasInvalidAmount();
 }
 
 void DBTextEdit::focusOutEvent(QFocusEvent *event)
@@ -47,18 +55,38 @@ void DBTextEdit::focusOutEvent(QFocusEvent *event)
     // A context menu takes the focus only for a moment; the typing goes on.
     if (event->reason() != Qt::PopupFocusReason) {
         m_binding->endTyping();
-        showFieldValue();
+        if (!hasInvalidText())
+            showFieldValue();
     }
 }
 
 void DBTextEdit::showFieldValue()
 {
-    const QString value = m_binding->text();
+    const QString value = m_binding->holdsAmount() && !m_binding->isEditing() ? m_binding->displayText()
+                                                                              : m_binding->text();
     if (value != text())
         setText(value);
+    showMark();
+}
+
+// An amount reads differently while its row is edited; text that is no
+// amount stays until the field's value is shown again.
+void DBTextEdit::onEditingChanged()
+{
+    if (!hasInvalidText())
+        showFieldValue();
 }
 
 void DBTextEdit::storeTypedText(const QString &text)
 {
     m_binding->storeTypedText(text);
+    showMark();
+}
+
+void DBTextEdit::showMark()
+{
+    if (hasInvalidText())
+        EntryMark::set(this, QStringLiteral("El importe no es válido; escríbalo, por ejemplo, como 1.234,56"));
+    else
+        EntryMark::clear(this);
 }

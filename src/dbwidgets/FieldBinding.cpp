@@ -4,6 +4,7 @@
 #include "dataset/DatabaseError.h"
 #include "dataset/Dataset.h"
 #include "dataset/Field.h"
+#include "dataset/TypedAmount.h"
 
 #include <QScopedValueRollback>
 
@@ -63,28 +64,64 @@ QString FieldBinding::text() const
     }
 }
 
+QString FieldBinding::displayText() const
+{
+    Field *bound = field();
+    if (!bound || m_dataset->currentRow() < 0)
+        return QString();
+    try {
+        return bound->displayText();
+    } catch (const DatabaseError &) {
+        return QString();
+    }
+}
+
+bool FieldBinding::holdsAmount() const
+{
+    const Field *bound = field();
+    return bound && bound->kind() == FieldKind::Money;
+}
+
+bool FieldBinding::isEditing() const
+{
+    return m_dataset && m_dataset->isEditing();
+}
+
 bool FieldBinding::storeTypedText(const QString &text)
 {
     beginTyping();
     const QScopedValueRollback storing(m_storing, true);
-    bool stored = false;
-    if (Field *target = editableField()) {
-        writeTypedValue(target);
-        try {
-            target->setText(text);
-            stored = true;
-        } catch (const DatabaseError &) {
-            // The text does not read as the field's kind: the field keeps the
-            // value it had before typing, and the editor what the user typed.
+    m_invalidAmount = false;
+    Field *target = editableField();
+    if (!target)
+        return false;
+    writeTypedValue(target);
+    QString entry = text;
+    if (target->kind() == FieldKind::Money) {
+        // A text handler given "1.000" could well read 1; the typed amount is
+        // read here once, and a text that is no amount never reaches it.
+        const TypedAmount typed = TypedAmount::read(text);
+        if (typed.reading == TypedAmount::Reading::NotAnAmount) {
+            m_invalidAmount = true;
+            return false;
         }
+        entry = typed.isAmount() ? typed.amount.toEditString() : QString();
     }
-    return stored;
+    try {
+        target->setText(entry);
+        return true;
+    } catch (const DatabaseError &) {
+        // The text does not read as the field's kind: the field keeps the
+        // value it had before typing, and the editor what the user typed.
+        return false;
+    }
 }
 
 void FieldBinding::restoreTypedValue()
 {
     beginTyping();
     const QScopedValueRollback storing(m_storing, true);
+    m_invalidAmount = false;
     if (Field *target = editableField())
         writeTypedValue(target);
 }
@@ -114,6 +151,7 @@ void FieldBinding::writeTypedValue(Field *target)
 bool FieldBinding::storeValue(const QVariant &value)
 {
     m_typing = false;
+    m_invalidAmount = false;
     const QScopedValueRollback storing(m_storing, true);
     bool stored = false;
     if (Field *target = editableField()) {
@@ -162,6 +200,7 @@ void FieldBinding::attachDataset()
                       << connect(source, &Dataset::rowsReset, this, &FieldBinding::notify)
                       << connect(source, &Dataset::fieldValueChanged, this, &FieldBinding::onFieldValueChanged)
                       << connect(source, &Dataset::rowChanged, this, &FieldBinding::onRowChanged)
+                      << connect(source, &Dataset::stateChanged, this, &FieldBinding::onStateChanged)
                       << connect(source, &QObject::destroyed, this, &FieldBinding::notify);
     }
     notify();
@@ -179,10 +218,17 @@ void FieldBinding::onRowChanged(int row)
         notify();
 }
 
+void FieldBinding::onStateChanged()
+{
+    if (!m_storing)
+        emit editingChanged();
+}
+
 void FieldBinding::notify()
 {
     if (m_storing)
         return;
     m_typing = false;
+    m_invalidAmount = false;
     emit refreshNeeded();
 }

@@ -34,6 +34,12 @@ public:
     QVariant value() const;
     // The value as an editor edits it ("1234,5"); empty when there is none.
     QString text() const;
+    // The value as a grid shows it ("1.234,50"); empty when there is none.
+    QString displayText() const;
+    // The bound field holds an amount (Money).
+    bool holdsAmount() const;
+    // The dataset is editing or inserting a row.
+    bool isEditing() const;
 
     // What the user is typing: the field takes the text's conversion (the
     // field's own text handler, when it has one), or, when the text does not
@@ -41,7 +47,14 @@ public:
     // always holds what the whole text means and never a reading of some
     // half-typed text. A browsing dataset is put into editing first. Nothing
     // escapes: without a current row nothing is stored and false is returned.
+    // An amount is read as a Spanish clerk types it (TypedAmount), and only
+    // then handed to the field's text handler, as "1234,56".
     bool storeTypedText(const QString &text);
+    // The text last typed for an amount is no amount at all, and the field
+    // holds the value it had before typing. So it stays until the field's
+    // value is shown again (another row, a stored or dropped change) or a
+    // new entry reads.
+    bool hasInvalidAmount() const { return m_invalidAmount; }
     // The typed text is not a whole entry yet: back to the value before typing.
     void restoreTypedValue();
     // Typing is over (the editor was left); the next entry starts afresh.
@@ -56,11 +69,15 @@ signals:
     // the dataset opened or closed, another dataset). Not emitted for the
     // change the editor itself is storing.
     void refreshNeeded();
+    // The dataset began or ended editing; not emitted for the editing that
+    // the editor's own entry starts.
+    void editingChanged();
 
 private:
     void attachDataset();
     void onFieldValueChanged(const QString &fieldName);
     void onRowChanged(int row);
+    void onStateChanged();
     void notify();
     Field *editableField();
     void beginTyping();
@@ -73,5 +90,6 @@ private:
     QMetaObject::Connection m_sourceConnection;
     bool m_storing = false;
     bool m_typing = false;
+    bool m_invalidAmount = false;
     QVariant m_valueBeforeTyping;
 };

@@ -8,6 +8,7 @@
 #include "dbwidgets/DBMaskEdit.h"
 #include "dbwidgets/DBSpinEdit.h"
 #include "dbwidgets/DBTextEdit.h"
+#include "dbwidgets/EntryMark.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -126,11 +127,11 @@ private slots:
             << "text" << "DataSourceLetra" << "n_venc"
             << QVariantMap{{"n_venc", 3}} << QVariantMap{{"n_venc", QVariant()}}
             << "3" << "";
-        QTest::newRow("amount in the masked editor")
+        QTest::newRow("amount in the masked editor, as the grid shows it")
             << "mask" << "DataSourceLetra" << "imp_venc"
             << QVariantMap{{"imp_venc", QVariant::fromValue(Money::fromTenThousandths(12345000))}}
             << QVariantMap{{"imp_venc", QVariant::fromValue(Money::fromUnits(7))}}
-            << "1234,5" << "7";
+            << "1.234,50" << "7,00";
         QTest::newRow("date with a time, and none")
             << "date" << "DataSourceLetra" << "fecha_lib"
             << QVariantMap{{"fecha_lib", QDateTime(QDate(2025, 1, 31), QTime(10, 30))}}
@@ -179,21 +180,29 @@ private slots:
         QCOMPARE(shownText(editor.get()), QString());
     }
 
-    // The bill's amount goes through the data module's text handler: both
-    // decimal marks read, an empty text clears, anything else is ignored.
+    // The bill's amount as a Spanish clerk types it. Text that is no amount
+    // leaves the amount as it was, and the editor keeps it on screen, marked,
+    // after it is left, so that the old amount is never saved unnoticed.
     void amountTyped_data()
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QVariant>("stored");
         QTest::addColumn<QString>("shownAfterLeaving");
+        QTest::addColumn<bool>("invalid");
 
         const QVariant twelveAndAHalf = QVariant::fromValue(Money::fromTenThousandths(125000));
         const QVariant seven = QVariant::fromValue(Money::fromUnits(7));
-        QTest::newRow("point") << "12.50" << twelveAndAHalf << "12,5";
-        QTest::newRow("comma") << "12,50" << twelveAndAHalf << "12,5";
-        QTest::newRow("empty") << "" << QVariant() << "";
-        QTest::newRow("not a number") << "abc" << seven << "7";
-        QTest::newRow("thousands point") << "1.234,5" << seven << "7";
+        QTest::newRow("point") << "12.50" << twelveAndAHalf << "12,5" << false;
+        QTest::newRow("comma") << "12,50" << twelveAndAHalf << "12,5" << false;
+        QTest::newRow("empty") << "" << QVariant() << "" << false;
+        QTest::newRow("thousands point and comma")
+            << "1.234,5" << QVariant::fromValue(Money::fromTenThousandths(12345000)) << "1234,5" << false;
+        QTest::newRow("thousands point alone") << "1.000" << QVariant::fromValue(Money::fromUnits(1000)) << "1000" << false;
+        QTest::newRow("negative")
+            << "-1.000,25" << QVariant::fromValue(Money::fromTenThousandths(-10002500)) << "-1000,25" << false;
+        QTest::newRow("not a number") << "abc" << seven << "abc" << true;
+        QTest::newRow("a letter after digits") << "12a" << seven << "12a" << true;
+        QTest::newRow("two commas") << "1,2,3" << seven << "1,2,3" << true;
     }
 
     void amountTyped()
@@ -201,6 +210,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QVariant, stored);
         QFETCH(QString, shownAfterLeaving);
+        QFETCH(bool, invalid);
 
         DBMaskEdit editor;
         editor.bind(m_data->source(QStringLiteral("DataSourceLetra")), QStringLiteral("imp_venc"));
@@ -211,11 +221,96 @@ private slots:
         // In the row at once, before anything leaves the editor.
         QCOMPARE(bills()->fieldValue(QStringLiteral("imp_venc")), stored);
         QCOMPARE(editor.displayText(), typed);
+        QCOMPARE(editor.hasInvalidText(), invalid);
+        QCOMPARE(EntryMark::isSet(&editor), invalid);
 
         leave(&editor);
         QCOMPARE(editor.displayText(), shownAfterLeaving);
+        QCOMPARE(editor.hasInvalidText(), invalid);
+        QCOMPARE(EntryMark::isSet(&editor), invalid);
         bills()->post();
         QCOMPARE(bills()->fieldValue(QStringLiteral("imp_venc")), stored);
+        // The row shows what it holds again, unmarked.
+        QVERIFY(!editor.hasInvalidText());
+        QVERIFY(!EntryMark::isSet(&editor));
+    }
+
+    // The mark goes as soon as the text reads as an amount, or the row is
+    // left, or its change dropped.
+    void invalidAmountMarkClears()
+    {
+        DBMaskEdit editor;
+        editor.bind(m_data->source(QStringLiteral("DataSourceLetra")), QStringLiteral("imp_venc"));
+        DataModuleFixture::addRow(bills(), {{QStringLiteral("imp_venc"), QVariant::fromValue(Money::fromUnits(3))}});
+        const QVariant other = bills()->bookmark();
+        editBillWithAmount(QVariant::fromValue(Money::fromUnits(7)));
+
+        typeOver(&editor, QStringLiteral("12a"));
+        QVERIFY(editor.hasInvalidText());
+        QCOMPARE(EntryMark::reason(&editor),
+                 QStringLiteral("El importe no es válido; escríbalo, por ejemplo, como 1.234,56"));
+        QTest::keyClick(&editor, Qt::Key_Backspace);
+        QVERIFY(!editor.hasInvalidText());
+        QVERIFY(!EntryMark::isSet(&editor));
+        QCOMPARE(bills()->fieldValue(QStringLiteral("imp_venc")).value<Money>(), Money::fromUnits(12));
+
+        typeOver(&editor, QStringLiteral("1.2.3"));
+        leave(&editor);
+        QVERIFY(EntryMark::isSet(&editor));
+        bills()->cancel();
+        QVERIFY(!editor.hasInvalidText());
+        QVERIFY(!EntryMark::isSet(&editor));
+        QCOMPARE(editor.displayText(), QStringLiteral("7,00"));
+
+        bills()->edit();
+        typeOver(&editor, QStringLiteral("x"));
+        QVERIFY(editor.hasInvalidText());
+        bills()->gotoBookmark(other);
+        QVERIFY(!editor.hasInvalidText());
+        QVERIFY(!EntryMark::isSet(&editor));
+        QCOMPARE(editor.displayText(), QStringLiteral("3,00"));
+        QCOMPARE(bills()->fieldValue(QStringLiteral("imp_venc")).value<Money>(), Money::fromUnits(3));
+    }
+
+    // A stored amount reads as the grid writes it; editing shows it as typed.
+    void amountShownAsTheGridWhileBrowsing()
+    {
+        DBMaskEdit editor;
+        editor.bind(m_data->source(QStringLiteral("DataSourceLetra")), QStringLiteral("imp_venc"));
+        DataModuleFixture::addRow(bills(), {{QStringLiteral("imp_venc"), QVariant::fromValue(Money::fromTenThousandths(12345000))}});
+        QCOMPARE(editor.displayText(), QStringLiteral("1.234,50"));
+        bills()->edit();
+        QCOMPARE(editor.displayText(), QStringLiteral("1234,5"));
+        bills()->cancel();
+        QCOMPARE(editor.displayText(), QStringLiteral("1.234,50"));
+
+        // Typing into the browsing row starts editing it, and what is typed
+        // stays as typed until the editor is left.
+        typeOver(&editor, QStringLiteral("2.000"));
+        QCOMPARE(bills()->state(), State::Edit);
+        QCOMPARE(editor.displayText(), QStringLiteral("2.000"));
+        leave(&editor);
+        QCOMPARE(editor.displayText(), QStringLiteral("2000"));
+        bills()->post();
+        QCOMPARE(editor.displayText(), QStringLiteral("2.000,00"));
+        QCOMPARE(bills()->fieldValue(QStringLiteral("imp_venc")).value<Money>(), Money::fromUnits(2000));
+    }
+
+    // An amount entered by the program reads as one typed; text that is no
+    // amount stays on screen, marked.
+    void amountEnteredByTheProgram()
+    {
+        DBMaskEdit editor;
+        editor.bind(m_data->source(QStringLiteral("DataSourceLetra")), QStringLiteral("imp_venc"));
+        editBillWithAmount(QVariant::fromValue(Money::fromUnits(7)));
+
+        editor.setTypedText(QStringLiteral("1.000"));
+        QCOMPARE(bills()->fieldValue(QStringLiteral("imp_venc")).value<Money>(), Money::fromUnits(1000));
+        QCOMPARE(editor.displayText(), QStringLiteral("1000"));
+        editor.setTypedText(QStringLiteral("mil"));
+        QCOMPARE(bills()->fieldValue(QStringLiteral("imp_venc")).value<Money>(), Money::fromUnits(1000));
+        QCOMPARE(editor.displayText(), QStringLiteral("mil"));
+        QVERIFY(editor.hasInvalidText());
     }
 
     void typingIntoBrowsingRowStartsEditing()
