@@ -477,6 +477,26 @@ private slots:
         QVERIFY(s.app.responder().messages().isEmpty());
     }
 
+    // As on the other pages: Escape in the bill's editors cancels, Enter in
+    // its last editor saves.
+    void keyboardCancelsAndSaves()
+    {
+        Scene s;
+        QVERIFY(QTest::qWaitForWindowActive(&s.app.window()));
+        s.addBill();
+        QTest::keyClicks(s.app.find<QLineEdit>("cxDBTextEdit1"), "Cuenca");
+        QTest::keyClick(s.app.find("cxDBTextEdit1"), Qt::Key_Escape);
+        QCOMPARE(s.bill().state(), Dataset::State::Browse);
+        QCOMPARE(s.bill().recordCount(), 0);
+
+        s.addBill();
+        QTest::keyClicks(s.app.find<QLineEdit>("cxDBTextEdit1"), "Cuenca");
+        QTest::keyClick(s.app.find("cxDBLookupComboBox4"), Qt::Key_Return);
+        QCOMPARE(s.bill().state(), Dataset::State::Browse);
+        QCOMPARE(s.storedBill().value("lugar_lib").toString(), QString("Cuenca"));
+        QVERIFY(s.app.responder().messages().isEmpty());
+    }
+
     // Bill 10 is current; bill 11 has one instalment that must survive.
     void removeTakesTheInstalmentsFirst_data()
     {
