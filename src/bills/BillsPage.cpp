@@ -232,23 +232,27 @@ void BillsPage::save()
     }
 }
 
-// The instalments go first. The bill is removed even when they could not
-// be; the user has been told.
+// The instalments and the bill go together or not at all: a failure anywhere
+// leaves both as they were.
 void BillsPage::remove()
 {
     if (!ConfirmMessage(letraMessages.removeQuestion))
         return;
+    Dataset &bill = *dm->ADOTableLetra;
+    bool removed = false;
     try {
-        Dataset &bill = *dm->ADOTableLetra;
-        if (dm->DataSourceVencimiento->dataset()->recordCount() > 0) {
-            try {
-                BillInstalments::remove(*dm->TempQueries, dm->ADOTableLetracodigo->value());
-            } catch (const std::exception &) {
-                ShowInfoMessage(InstalmentsNotRemoved);
-            }
-        }
+        WriteTransaction transaction(dm->connection());
+        if (dm->DataSourceVencimiento->dataset()->recordCount() > 0)
+            BillInstalments::remove(*dm->TempQueries, dm->ADOTableLetracodigo->value());
         bill.remove();
+        removed = true;
+        transaction.commit();
     } catch (const std::exception &) {
+        // A bill dropped from the page but not from the file comes back.
+        if (removed) {
+            bill.close();
+            bill.open();
+        }
         ShowErrorMessage(letraMessages.removeFailed);
     }
     setEditMode(false);

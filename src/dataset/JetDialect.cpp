@@ -45,6 +45,13 @@ void registerJetFunctions(const QSqlDatabase &connection)
 
 QString escapeJetText(const QString &value)
 {
+    // The driver ends a statement's text at a NUL: whatever followed it
+    // would silently be left out.
+    if (value.contains(QChar(0))) {
+        QString shown = value;
+        shown.replace(QChar(0), QStringLiteral("\\0"));
+        throw DatabaseError(QStringLiteral("El texto \"%1\" contiene un carácter nulo y no se puede guardar.").arg(shown));
+    }
     QString escaped = value;
     escaped.replace(u'"', QStringLiteral("\"\""));
     return escaped;

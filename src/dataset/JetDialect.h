@@ -21,6 +21,7 @@ void registerJetFunctions(const QSqlDatabase &connection);
 // quotes of a Jet statement ("SELECT * from monedas WHERE codigo = \"%1\""), so
 // no value can end the literal early. Put it in with a single QString::arg call
 // or by concatenation: a further chained .arg() would read a % inside the value.
+// Throws DatabaseError, with a Spanish message, for a value holding a NUL.
 QString escapeJetText(const QString &value);
 
 // A code as a statement reads a number. A code kept in a money column is

@@ -4,6 +4,7 @@
 #include "dataset/JetDialect.h"
 #include "dataset/Query.h"
 #include "dataset/TrimBlanks.h"
+#include "dataset/WriteTransaction.h"
 #include "report/Report.h"
 #include "report/ReportBand.h"
 #include "report/ReportElement.h"
@@ -48,19 +49,24 @@ void FormatPositions::remove(Query &scratch, const QString &formatCode)
 
 void FormatPositions::save(Query &scratch, const QString &formatCode, const ReportBand &band)
 {
-    remove(scratch, formatCode);
-    const int count = band.elementCount();
-    for (int i = 0; i < count; ++i) {
+    QStringList rows;
+    for (int i = 0; i < band.elementCount(); ++i) {
         const ReportElement *element = band.element(i);
-        scratch.setSql(
+        rows.append(
             QStringLiteral("INSERT INTO posicionelementos (formato,objeto,x,y,height,width) VALUES(%1,\"%2\",%3,%4,%5,%6);")
                 .arg(formatCode, escapeJetText(element->userName()), statementNumber(element->left()),
                      statementNumber(element->top()), statementNumber(element->height()),
                      statementNumber(element->width())));
+    }
+    WriteTransaction transaction(scratch.connection());
+    remove(scratch, formatCode);
+    for (const QString &row : std::as_const(rows)) {
+        scratch.setSql(row);
         try {
             scratch.execute();
         } catch (const DatabaseError &) {
             throw DatabaseError(QStringLiteral("Error al registrar los datos\nSQL string =\n") + scratch.sql());
         }
     }
+    transaction.commit();
 }

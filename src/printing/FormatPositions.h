@@ -15,8 +15,9 @@ public:
     // Does nothing without a band.
     static void apply(Query &scratch, const QString &formatCode, ReportBand *band);
     static void remove(Query &scratch, const QString &formatCode);
-    // Replaces the format's rows by the band's elements. There is no
-    // transaction: a failed insert keeps the rows written before it, stores
-    // none after it and throws DatabaseError naming the statement.
+    // Replaces the format's rows by the band's elements, all or nothing: a
+    // name that cannot go into a statement is refused before anything is
+    // deleted, and a failed insert brings the old rows back and throws
+    // DatabaseError naming the statement.
     static void save(Query &scratch, const QString &formatCode, const ReportBand &band);
 };

@@ -497,7 +497,8 @@ private slots:
         QVERIFY(s.app.responder().messages().isEmpty());
     }
 
-    // Bill 10 is current; bill 11 has one instalment that must survive.
+    // Bill 10 is current; bill 11 has one instalment that must survive. The
+    // instalments and the bill go together: when either refuses, neither goes.
     void removeTakesTheInstalmentsFirst_data()
     {
         QTest::addColumn<int>("instalments");
@@ -506,15 +507,14 @@ private slots:
         QTest::addColumn<QStringList>("expectedMessages");
         QTest::addColumn<bool>("billStays");
         QTest::addColumn<int>("instalmentsLeft");
-        const QString deleteFailed = "Los vencimientos existentes no pudieron ser eliminados.";
         const QString removeFailed = "No se pudo eliminar la letra seleccionada.";
         QTest::newRow("answered no") << 2 << false << "" << QStringList{RemoveQuestion} << true << 2;
         QTest::newRow("without instalments") << 0 << true << "" << QStringList{RemoveQuestion} << false << 0;
         QTest::newRow("with instalments") << 2 << true << "" << QStringList{RemoveQuestion} << false << 0;
         QTest::newRow("instalments refuse") << 2 << true << "vencimientos"
-                                            << QStringList{RemoveQuestion, deleteFailed} << false << 2;
+                                            << QStringList{RemoveQuestion, removeFailed} << true << 2;
         QTest::newRow("bill refuses") << 2 << true << "vestamar" << QStringList{RemoveQuestion, removeFailed}
-                                      << true << 0;
+                                      << true << 2;
     }
     void removeTakesTheInstalmentsFirst()
     {

@@ -123,14 +123,32 @@ private slots:
         app.window().printing().ppDesigner1->clearReport();
     }
 
-    void aFailedInsertKeepsTheRowsBeforeIt()
+    // A layout is stored whole or not at all: a refused row, or a name that
+    // cannot go into a statement, leaves the format's old layout as it was.
+    void aFailedSaveKeepsTheOldLayout_data()
     {
+        QTest::addColumn<QString>("refusedName");
+        QTest::addColumn<QString>("expectedMessage");
+        QTest::newRow("refused insert")
+            << "C"
+            << "Error al registrar los datos\nSQL string =\nINSERT INTO posicionelementos"
+               " (formato,objeto,x,y,height,width) VALUES(1,\"C\",1.00,2.00,4.00,3.00);";
+        QTest::newRow("NUL in a name") << QString() << "El texto \"C\\0D\" contiene un carácter nulo y no se puede guardar.";
+    }
+    void aFailedSaveKeepsTheOldLayout()
+    {
+        QFETCH(QString, refusedName);
+        QFETCH(QString, expectedMessage);
         BillFixture app;
-        app.exec("CREATE TRIGGER rechazo BEFORE INSERT ON posicionelementos WHEN NEW.objeto = 'C'"
-                 " BEGIN SELECT RAISE(ABORT, 'rechazado'); END");
+        app.addPosition(1, "viejo", 1, 1, 1, 1);
+        if (!refusedName.isEmpty())
+            app.exec(QStringLiteral("CREATE TRIGGER rechazo BEFORE INSERT ON posicionelementos WHEN NEW.objeto = '%1'"
+                                    " BEGIN SELECT RAISE(ABORT, 'rechazado'); END").arg(refusedName));
         Report report;
         ReportBand *first = report.addBand(ReportBand::Type::PageHeader);
-        for (const char *name : {"A", "B", "C", "D", "E"})
+        const QString withNul = QStringLiteral("C") + QChar(0) + QStringLiteral("D");
+        for (const QString &name : {QStringLiteral("A"), QStringLiteral("B"), refusedName.isEmpty() ? withNul : refusedName,
+                                    QStringLiteral("E")})
             addLabel(first, name, QRectF(1, 2, 3, 4));
         app.window().printing().ppDesigner1->setReport(&report);
 
@@ -139,9 +157,8 @@ private slots:
         const auto &messages = app.responder().messages();
         QCOMPARE(messages.size(), 1);
         QCOMPARE(messages[0].kind, MessageKind::Error);
-        QCOMPARE(messages[0].text, QStringLiteral("Error al registrar los datos\nSQL string =\nINSERT INTO posicionelementos"
-                                                  " (formato,objeto,x,y,height,width) VALUES(1,\"C\",1.00,2.00,4.00,3.00);"));
-        QCOMPARE(storedPositions(app.dm(), 1).size(), 2);
+        QCOMPARE(messages[0].text, expectedMessage);
+        QCOMPARE(storedPositions(app.dm(), 1), QList<Position>({{"viejo", 1, 1, 1, 1}}));
         app.window().printing().ppDesigner1->clearReport();
     }
 
