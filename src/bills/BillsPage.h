@@ -40,6 +40,9 @@ public:
 private:
     RecordPage records();
     void setupPrintMenu();
+    // The bill prints the client's account as it was copied on saving; the
+    // clerk sees before printing whether that copy passes its check.
+    void showAccountCheck();
 
     std::unique_ptr<Ui::pageLetras> ui;
     TDataModule2 *const dm;
