@@ -22,6 +22,7 @@
 #include "pagekit/GeneralErrorHandler.h"
 #include "pagekit/Utils.h"
 #include "printing/FormPrinting.h"
+#include "reference/BankAccount.h"
 #include "ui_pageLetras.h"
 
 #include <QAction>
@@ -93,7 +94,14 @@ BillsPage::BillsPage(TDataModule2 *dataModule, FormPrinting *printing, QWidget *
     p.cxDBTextEditCodigoLetra->bind(source, QStringLiteral("codigo"));
     p.cxDBTextEditCodigoLetra->setReadOnly(true);
     p.cxDBLookupComboBoxCliente->bind(source, QStringLiteral("cod_cliente"));
-    p.cxDBLookupComboBoxCliente->setListSource(dm->DataSourceCliente, QStringLiteral("codigo"), QStringLiteral("nombre"));
+    // The list shows the client as the bill prints it, so that a client with
+    // surnames only is not an empty choice.
+    p.cxDBLookupComboBoxCliente->setListSource(dm->DataSourceCliente, QStringLiteral("codigo"),
+                                               [](const Dataset &clients, int row) {
+                                                   return BillSnapshot::clientName(
+                                                       clients.value(row, QStringLiteral("nombre")),
+                                                       clients.value(row, QStringLiteral("apellidos")));
+                                               });
     p.cxDBLookupComboBoxEmpresa->bind(source, QStringLiteral("cod_empresa"));
     p.cxDBLookupComboBoxEmpresa->setListSource(dm->DataSourceEmpresa, QStringLiteral("codigo"), QStringLiteral("nombre"));
     p.cxDBLookupComboBox2->bind(source, QStringLiteral("cod_moneda"));
@@ -136,6 +144,12 @@ BillsPage::BillsPage(TDataModule2 *dataModule, FormPrinting *printing, QWidget *
     setupEditorKeys(p.cxGBLetra, p.cxDBLookupComboBox4, p.cxButtonSaveLetra, p.cxButtonCancelLetra);
     setupPrintMenu();
     setupStampDuty();
+
+    Dataset *bill = dm->ADOTableLetra;
+    connect(bill, &Dataset::activeChanged, this, &BillsPage::showAccountCheck);
+    connect(bill, &Dataset::currentRowChanged, this, &BillsPage::showAccountCheck);
+    connect(bill, &Dataset::fieldValueChanged, this, &BillsPage::showAccountCheck);
+    showAccountCheck();
 }
 
 // The stamp of an instalment on the bill's current row: its amount in the
@@ -266,6 +280,20 @@ RecordPage BillsPage::records()
             }};
 }
 
+void BillsPage::showAccountCheck()
+{
+    const Dataset &bill = *dm->ADOTableLetra;
+    QString message;
+    if (bill.isActive() && bill.currentRow() >= 0) {
+        const auto part = [&bill](const char *name) { return bill.fieldValue(QString::fromLatin1(name)).toString(); };
+        message = BankAccount(part("cod_banco_cliente"), part("cod_sucursal_cliente"), part("dc_cliente"),
+                              part("numero_cuenta_cliente"))
+                      .check()
+                      .message;
+    }
+    ui->labelCuentaLetra->setText(message);
+}
+
 QString BillsPage::billCode() const
 {
     return ui->cxDBTextEditCodigoLetra->text();
@@ -285,6 +313,12 @@ void BillsPage::save()
         Dataset &bill = *dm->ADOTableLetra;
         if (!bill.isEditing()) {
             setEditMode(false);
+            return;
+        }
+        // The editor keeps showing text that is no amount while the field
+        // holds the amount from before: saving would store that one unseen.
+        if (ui->cxDBTextEditImporte->hasInvalidText()) {
+            ShowInfoMessage(QStringLiteral("El importe no es válido."));
             return;
         }
         if (ui->cxDBLookupComboBoxCliente->displayText().isEmpty()

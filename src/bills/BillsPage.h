@@ -46,6 +46,9 @@ private:
     // instalments due close together, after any change of the bill or its
     // instalments.
     void showStampDuty();
+    // The bill prints the client's account as it was copied on saving; the
+    // clerk sees before printing whether that copy passes its check.
+    void showAccountCheck();
 
     std::unique_ptr<Ui::pageLetras> ui;
     TDataModule2 *const dm;
