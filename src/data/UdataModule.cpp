@@ -46,6 +46,11 @@ TDataModule2::TDataModule2(QObject *parent)
 }
 
 TDataModule2::TDataModule2(const QString &databasePath, QObject *parent)
+    : TDataModule2(databasePath, SchemaMigration::programSteps(), parent)
+{
+}
+
+TDataModule2::TDataModule2(const QString &databasePath, const QList<SchemaMigration> &migrations, QObject *parent)
     : QObject(parent)
     , m_databasePath(databasePath)
     , m_connectionName(DatabaseFile::addConnection(databasePath))
@@ -123,7 +128,7 @@ TDataModule2::TDataModule2(const QString &databasePath, QObject *parent)
     connect(ADOTableBancos, &Dataset::afterEdit, this, [this] { ADOTableBancosAfterEdit(ADOTableBancos); });
 
     try {
-        DatabaseFile::open(m_connectionName);
+        DatabaseFile::open(m_connectionName, migrations);
         // Masters before their details, so that a detail opens on its
         // master's current row.
         for (Table *table : {ADOTableEmpresa, ADOTableCliente, ADOTableBancos, ADOTableSucursales, ADOTableMoneda,
