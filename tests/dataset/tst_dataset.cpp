@@ -373,6 +373,8 @@ private slots:
         QTest::newRow("integer beyond 32 bits") << "qty" << QVariant(qint64(3000000000));
         QTest::newRow("unparsable date") << "due" << QVariant("31/02/2025");
         QTest::newRow("words as a date") << "due" << QVariant("mañana");
+        QTest::newRow("date with other digits in the time")
+            << "due" << QVariant(QString::fromUtf8("31/01/2025 \u0661\u0660:\u0663\u0660"));
         QTest::newRow("amount over the money range") << "amount" << QVariant("922337203685477,5808");
         QTest::newRow("double over the money range") << "amount" << QVariant(1e20);
         QTest::newRow("text as amount") << "amount" << QVariant("12a");
