@@ -201,7 +201,9 @@ void checkExistingFile(const QFileInfo &info, const QString &shownPath)
         throw DatabaseError(damagedMessage(shownPath, QStringLiteral("no empieza como una base de datos SQLite")));
 }
 
-void checkIntegrity(const QSqlDatabase &connection, const QString &shownPath)
+// Reads every page, so it runs only where a verdict is needed: before an
+// upgrade, and when something in the file could not be read.
+void verifyIntegrity(const QSqlDatabase &connection, const QString &shownPath)
 {
     const QString verdict = scalar(connection, QStringLiteral("PRAGMA quick_check"), shownPath).toString();
     if (verdict != u"ok")
@@ -262,13 +264,13 @@ void DatabaseFile::open(const QString &connectionName, const QList<SchemaMigrati
             throw DatabaseError(readOnlyMessage(shown));
         // A file without any table (empty, or left by a creation that
         // failed) holds nothing to keep.
+        const int version = std::max(stored, 1);
         if (tables == 0) {
             createSchema(connection, current, shown);
-        } else {
-            checkIntegrity(connection, shown);
-            const int version = std::max(stored, 1);
-            if (version < current)
-                SchemaUpgrade::run(connection, path, version, steps);
+        } else if (version < current) {
+            // A damaged file is not written on.
+            verifyIntegrity(connection, shown);
+            SchemaUpgrade::run(connection, path, version, steps);
         }
         execute(connection, QStringLiteral("PRAGMA journal_mode = WAL"), shown);
         checkTables(connection, path);
@@ -277,6 +279,12 @@ void DatabaseFile::open(const QString &connectionName, const QList<SchemaMigrati
         connection.close();
         throw;
     }
+}
+
+void DatabaseFile::checkIntegrity(const QString &connectionName)
+{
+    const QSqlDatabase connection = QSqlDatabase::database(connectionName, false);
+    verifyIntegrity(connection, QDir::toNativeSeparators(connection.databaseName()));
 }
 
 void DatabaseFile::removeConnection(const QString &connectionName)

@@ -25,9 +25,14 @@ public:
     // up to date by the program's migration steps, or by the given ones.
     // Throws DatabaseError with a Spanish message, leaving the file as it
     // was, when the file is in use by another program, the disk is full, it
-    // cannot be read or written, it is damaged, it is of a newer version, a
-    // step fails, or it lacks a table or column of the schema.
+    // cannot be read or written, it does not read as a database (its header,
+    // what SQLite reads at opening, a quick check before an upgrade), it is
+    // of a newer version, a step fails, or it lacks a table or column of the
+    // schema.
     static void open(const QString &connectionName);
     static void open(const QString &connectionName, const QList<SchemaMigration> &steps);
+    // Throws DatabaseError calling the file damaged when it fails SQLite's
+    // quick check (which reads the whole file); does nothing otherwise.
+    static void checkIntegrity(const QString &connectionName);
     static void removeConnection(const QString &connectionName);
 };

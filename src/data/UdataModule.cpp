@@ -129,12 +129,19 @@ TDataModule2::TDataModule2(const QString &databasePath, const QList<SchemaMigrat
 
     try {
         DatabaseFile::open(m_connectionName, migrations);
-        // Masters before their details, so that a detail opens on its
-        // master's current row.
-        for (Table *table : {ADOTableEmpresa, ADOTableCliente, ADOTableBancos, ADOTableSucursales, ADOTableMoneda,
-                             ADOTableGenero, ADOTableLetra, ADOTableLineaLetra, ADOTablePeriodicidad,
-                             ADOTableClausulas, ADOTableFormat})
-            table->open();
+        try {
+            // Masters before their details, so that a detail opens on its
+            // master's current row.
+            for (Table *table : {ADOTableEmpresa, ADOTableCliente, ADOTableBancos, ADOTableSucursales,
+                                 ADOTableMoneda, ADOTableGenero, ADOTableLetra, ADOTableLineaLetra,
+                                 ADOTablePeriodicidad, ADOTableClausulas, ADOTableFormat})
+                table->open();
+        } catch (const DatabaseError &) {
+            // A table that does not read may lie in a damaged file; then the
+            // user is told that rather than the engine's words.
+            DatabaseFile::checkIntegrity(m_connectionName);
+            throw;
+        }
     } catch (...) {
         releaseConnection();
         throw;

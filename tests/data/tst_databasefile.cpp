@@ -66,6 +66,21 @@ private:
         return module.ADOTableLetra->recordCount();
     }
 
+    int rootPageOfBills() const
+    {
+        int page = 0;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("pages"));
+            db.setDatabaseName(path());
+            db.open();
+            QSqlQuery query(db);
+            query.exec(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'vestamar'"));
+            page = query.next() ? query.value(0).toInt() : 0;
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("pages"));
+        return page;
+    }
+
     static QString refusal(const QString &path)
     {
         try {
@@ -212,10 +227,11 @@ private slots:
         } else if (damage == u"zip") {
             writeFile(path(), QByteArray("PK\x03\x04", 4) + QByteArray(4092, '\0'));
         } else {
+            // The bills' first page, which the start-up reads.
             createWithBills(path(), 200);
-            const qint64 size = QFileInfo(path()).size();
-            QVERIFY(size > 8 * 4096);
-            writeFile(path(), QByteArray(4096, '\xff'), size - 4096);
+            const int page = rootPageOfBills();
+            QVERIFY(page > 1);
+            writeFile(path(), QByteArray(4096, '\xff'), qint64(page - 1) * 4096);
         }
         const QByteArray before = bytesOf(path());
         const QString message = refusal(path());

@@ -242,6 +242,27 @@ private slots:
         QVERIFY(!QFile::exists(copyPath()));
     }
 
+    // The quick check reads every page before anything is written.
+    void aDamagedFileIsNotUpgraded()
+    {
+        writeVersionOneFile();
+        onFile(path(), {QStringLiteral("CREATE TABLE relleno (texto TEXT)"),
+                        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 500) "
+                                       "INSERT INTO relleno SELECT printf('%.200c', 'x') FROM n")});
+        {
+            QFile file(path());
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.seek(file.size() - 4096));
+            file.write(QByteArray(4096, '\xff'));
+        }
+        const QByteArray before = bytesOf(path());
+
+        const QString message = refusal({addNoteToInstalments()});
+        QVERIFY2(message.contains(QStringLiteral("no es una base de datos válida o está dañado")), qPrintable(message));
+        QCOMPARE(bytesOf(path()), before);
+        QVERIFY(!QFile::exists(copyPath()));
+    }
+
     void onlyTheMissingStepsRun()
     {
         writeVersionOneFile();
