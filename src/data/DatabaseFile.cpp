@@ -19,6 +19,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <utility>
 
 static void initDataResources()
@@ -262,9 +263,9 @@ void DatabaseFile::open(const QString &connectionName, const QList<SchemaMigrati
             throw DatabaseError(SchemaUpgrade::newerVersionMessage(path, stored, current));
         if (isReadOnly(connection))
             throw DatabaseError(readOnlyMessage(shown));
+        const int version = std::max(stored, 1);
         // A file without any table (empty, or left by a creation that
         // failed) holds nothing to keep.
-        const int version = std::max(stored, 1);
         if (tables == 0) {
             createSchema(connection, current, shown);
         } else if (version < current) {
