@@ -293,7 +293,11 @@ QVariant fromStorage(FieldKind kind, const QVariant &stored)
         break;
     case FieldKind::DateTime:
         if (isText(stored)) {
-            const QDateTime value = StoredDateTime::read(stored.toString());
+            // Other programs leave an empty text for no date at all.
+            const QString text = stored.toString();
+            if (text.isEmpty())
+                return {};
+            const QDateTime value = StoredDateTime::read(text);
             if (value.isValid())
                 return value;
         }

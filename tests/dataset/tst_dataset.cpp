@@ -478,6 +478,13 @@ private slots:
         QCOMPARE(scalar(QStringLiteral("SELECT due FROM items WHERE id = 2")).toString(), QStringLiteral("2025-01-31 00:00:00"));
     }
 
+    void anEmptyStoredDateIsNoDate()
+    {
+        exec(QStringLiteral("UPDATE items SET due = '' WHERE id = 1"));
+        auto table = items();
+        QVERIFY(table->fieldValue(QStringLiteral("due")).isNull());
+    }
+
     void writeNeedsEditing()
     {
         auto table = items();
