@@ -46,6 +46,11 @@ TDataModule2::TDataModule2(QObject *parent)
 }
 
 TDataModule2::TDataModule2(const QString &databasePath, QObject *parent)
+    : TDataModule2(databasePath, SchemaMigration::programSteps(), parent)
+{
+}
+
+TDataModule2::TDataModule2(const QString &databasePath, const QList<SchemaMigration> &migrations, QObject *parent)
     : QObject(parent)
     , m_databasePath(databasePath)
     , m_connectionName(DatabaseFile::addConnection(databasePath))
@@ -123,13 +128,20 @@ TDataModule2::TDataModule2(const QString &databasePath, QObject *parent)
     connect(ADOTableBancos, &Dataset::afterEdit, this, [this] { ADOTableBancosAfterEdit(ADOTableBancos); });
 
     try {
-        DatabaseFile::open(m_connectionName);
-        // Masters before their details, so that a detail opens on its
-        // master's current row.
-        for (Table *table : {ADOTableEmpresa, ADOTableCliente, ADOTableBancos, ADOTableSucursales, ADOTableMoneda,
-                             ADOTableGenero, ADOTableLetra, ADOTableLineaLetra, ADOTablePeriodicidad,
-                             ADOTableClausulas, ADOTableFormat})
-            table->open();
+        DatabaseFile::open(m_connectionName, migrations);
+        try {
+            // Masters before their details, so that a detail opens on its
+            // master's current row.
+            for (Table *table : {ADOTableEmpresa, ADOTableCliente, ADOTableBancos, ADOTableSucursales,
+                                 ADOTableMoneda, ADOTableGenero, ADOTableLetra, ADOTableLineaLetra,
+                                 ADOTablePeriodicidad, ADOTableClausulas, ADOTableFormat})
+                table->open();
+        } catch (const DatabaseError &) {
+            // A table that does not read may lie in a damaged file; then the
+            // user is told that rather than the engine's words.
+            DatabaseFile::checkIntegrity(m_connectionName);
+            throw;
+        }
     } catch (...) {
         releaseConnection();
         throw;
