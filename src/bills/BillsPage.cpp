@@ -45,6 +45,9 @@ const RecordMessages letraMessages{
     QStringLiteral("Desea guardar los datos de la letra?"),
 };
 
+const QString ScheduleOutOfStep = QStringLiteral(
+    "Ha cambiado el importe o las fechas de la letra y sus vencimientos ya no coinciden con ella. "
+    "¿Desea generar los vencimientos de nuevo?");
 const QString GenerationFailed = QStringLiteral("Error generando los vencimientos.");
 const QString InstalmentsNotRemoved = QStringLiteral("Los vencimientos existentes no pudieron ser eliminados.");
 
@@ -149,7 +152,18 @@ BillsPage::BillsPage(TDataModule2 *dataModule, FormPrinting *printing, QWidget *
     connect(bill, &Dataset::activeChanged, this, &BillsPage::showAccountCheck);
     connect(bill, &Dataset::currentRowChanged, this, &BillsPage::showAccountCheck);
     connect(bill, &Dataset::fieldValueChanged, this, &BillsPage::showAccountCheck);
+    connect(bill, &Dataset::afterEdit, this, [this] { m_termsBeforeEdit = scheduleTerms(); });
     showAccountCheck();
+}
+
+BillsPage::ScheduleTerms BillsPage::scheduleTerms() const
+{
+    const Dataset &bill = *dm->ADOTableLetra;
+    return {bill.fieldValue(QStringLiteral("imp_venc")).value<Money>(),
+            bill.fieldValue(QStringLiteral("fecha_venc")).toDateTime(),
+            bill.fieldValue(QStringLiteral("fecha_acepto")).toDateTime(),
+            bill.fieldValue(QStringLiteral("periodic")).toInt(),
+            bill.fieldValue(QStringLiteral("n_venc")).toInt()};
 }
 
 // The stamp of an instalment on the bill's current row: its amount in the
@@ -327,9 +341,15 @@ void BillsPage::save()
                 "Usted debe al menos especificar los datos del cliente y la empresa para guardar la letra"));
             return;
         }
+        // A schedule written from the bill's former amount or dates would
+        // print figures that disagree with the bill's amount in words.
+        const bool outOfStep = bill.state() == Dataset::State::Edit
+            && dm->DataSourceVencimiento->dataset()->recordCount() > 0 && !(scheduleTerms() == m_termsBeforeEdit);
         BillSnapshot::take(*dm, bill);
         bill.post();
         setEditMode(false);
+        if (outOfStep && ConfirmMessage(ScheduleOutOfStep))
+            generateInstalments(false);
     } catch (const std::exception &error) {
         ShowErrorMessage(letraMessages.saveFailed + QString::fromUtf8(error.what()));
     }
@@ -378,6 +398,11 @@ void BillsPage::leave()
 // of one, nor with two schedules side by side.
 void BillsPage::generateInstalments()
 {
+    generateInstalments(true);
+}
+
+void BillsPage::generateInstalments(bool askBeforeReplacing)
+{
     const auto &p = *ui;
     Dataset *bill = dm->DataSourceLetra->dataset();
     Dataset *lines = dm->DataSourceVencimiento->dataset();
@@ -406,7 +431,7 @@ void BillsPage::generateInstalments()
     }
 
     const bool replacing = lines->recordCount() > 0;
-    if (replacing
+    if (replacing && askBeforeReplacing
         && !ConfirmMessage(QStringLiteral("Usted ya genero previamente vencimientos para la letra seleccionada. "
                                           "Si elige generarlos nuevamente los anteriores seran eliminados. "
                                           "Desea generar los vencimientos?")))

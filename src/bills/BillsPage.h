@@ -3,6 +3,10 @@
 #include "pagekit/Page.h"
 #include "pagekit/RecordActions.h"
 
+#include "dataset/Money.h"
+
+#include <QDateTime>
+
 #include <memory>
 
 namespace Ui { class pageLetras; }
@@ -39,6 +43,20 @@ public:
     QString billCode() const;
 
 private:
+    // What the instalment schedule is written from.
+    struct ScheduleTerms
+    {
+        Money amount;
+        QDateTime firstDue;
+        QDateTime acceptance;
+        int periodicity = 0;
+        int count = 0;
+        friend bool operator==(const ScheduleTerms &, const ScheduleTerms &) = default;
+    };
+    ScheduleTerms scheduleTerms() const;
+    // The question before replacing a schedule is left out when the clerk
+    // has just been asked about it on saving.
+    void generateInstalments(bool askBeforeReplacing);
     RecordPage records();
     void setupPrintMenu();
     void setupStampDuty();
@@ -56,4 +74,5 @@ private:
     QMenu *Letraspopprint = nullptr;
     QLabel *m_stampTotal = nullptr;
     QLabel *m_closeDueDates = nullptr;
+    ScheduleTerms m_termsBeforeEdit;
 };

@@ -70,6 +70,9 @@ private:
     // load, in which order; the summary can be printed or saved first.
     // Cancelling aborts the print silently.
     void confirmStampLoad(const QString &billCode);
+    // Shows an error box and aborts when an instalment marked for printing
+    // has an amount other than its bill's.
+    void refuseAmountsOutOfStep() const;
     void printSummary(const StampSummaryDocument &summary);
     void saveSummary(const StampSummaryDocument &summary, const QString &billCode);
 

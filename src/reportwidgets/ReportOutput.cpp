@@ -55,6 +55,8 @@ bool ReportOutput::savePdf(const QList<PreparedPage> &pages, const QString &file
 
 QString ReportOutput::documentName(const Report &report)
 {
+    if (!report.documentTitle().isEmpty())
+        return report.documentTitle();
     const QString baseName = QFileInfo(report.templateFileName()).completeBaseName();
     return baseName.isEmpty() ? QStringLiteral("Informe") : baseName;
 }
@@ -64,5 +66,6 @@ QString ReportOutput::proposedPdfFileName(const Report &report)
     if (!report.pdfFileName().isEmpty())
         return report.pdfFileName();
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return QDir(folder).filePath(documentName(report) + QStringLiteral(".pdf"));
+    const QString baseName = report.outputBaseName().isEmpty() ? documentName(report) : report.outputBaseName();
+    return QDir(folder).filePath(baseName + QStringLiteral(".pdf"));
 }

@@ -23,8 +23,10 @@ public:
     static bool savePdf(const QList<PreparedPage> &pages, const QString &fileName, const QString &proposedFileName,
                         const QString &documentName);
 
-    // The report's name for print queues and PDF titles: its template's base name.
+    // The report's name for print queues, PDF and preview titles: its own
+    // title, or else its template's base name.
     static QString documentName(const Report &report);
-    // The PDF name offered when the report names none.
+    // The PDF name offered when the report names none: the report's output
+    // base name (or its document name) in the user's documents folder.
     static QString proposedPdfFileName(const Report &report);
 };

@@ -7,9 +7,11 @@
 #include "support/PdfText.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPrinter>
+#include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
 
@@ -107,6 +109,9 @@ private slots:
         QVERIFY(app.trigger("PDF1"));
 
         QCOMPARE(app.responder().takeTexts(), QStringList({CountOfTwo, StampsNotComputed}));
+        // The file offered is named after the bill, in the user's documents.
+        const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        QCOMPARE(app.responder().proposedFileNames(), QStringList({QDir(documents).filePath("letra-5.pdf")}));
         const PdfText text = PdfText::read(pdf);
         QCOMPARE(text.pageSizes.size(), 2);
         for (const QSizeF &page : text.pageSizes) {
@@ -117,11 +122,11 @@ private slots:
         QVERIFY(place);
         QVERIFY2(qAbs(place->box.left() - 100.25) < 0.3, qPrintable(QString::number(place->box.left())));
         QVERIFY2(qAbs(place->box.top() - 40.5) < 0.3, qPrintable(QString::number(place->box.top())));
-        // One form per marked instalment, with its own amount and due date.
+        // One form per marked instalment, with the amount and its own due date.
         const QStringList words = text.texts();
-        QVERIFY(words.contains("1.234,50"));
-        QVERIFY(words.contains("2.000,00"));
-        QVERIFY(!words.contains("999,00"));
+        QCOMPARE(words.count("1.234,50"), 2);
+        QCOMPARE(words.count("TREINTA"), 2);
+        QVERIFY(words.contains("abril"));
         QVERIFY(words.contains("junio"));
         QVERIFY(!words.contains("mayo"));
         // Nothing of the print stays attached.
@@ -152,16 +157,19 @@ private slots:
         BillFixture app;
         app.addBill();
         int pages = -1;
+        QString title;
         QTimer::singleShot(0, this, [&] {
             auto *preview = qobject_cast<ReportPreview *>(visibleTopLevel("ReportPreview"));
             if (!preview)
                 return;
             pages = preview->pageCount();
+            title = preview->windowTitle();
             preview->reject();
         });
         app.responder().answerYes();
         QVERIFY(app.trigger("Vistaprevia1"));
         QCOMPARE(pages, 2);
+        QCOMPARE(title, QStringLiteral("Vista previa - Letra 5"));
         QCOMPARE(app.responder().takeTexts(), QStringList({CountOfTwo, StampsNotComputed}));
     }
 
@@ -177,6 +185,49 @@ private slots:
         QCOMPARE(app.responder().messages()[0].kind, MessageKind::Error);
         QCOMPARE(app.responder().messages()[0].text, QStringLiteral("No se pudo cargar los vencimientos a imprimir"));
         QVERIFY(!QFile::exists(pdf));
+    }
+
+    // Figures and words must agree on paper: an instalment marked for
+    // printing whose amount is not the bill's stops every destination
+    // before anything is shown or written.
+    void instalmentAmountOtherThanTheBillsIsRefused_data()
+    {
+        QTest::addColumn<QString>("destination");
+        QTest::newRow("PDF") << "PDF1";
+        QTest::newRow("preview") << "Vistaprevia1";
+        QTest::newRow("printer") << "Impresora1";
+    }
+    void instalmentAmountOtherThanTheBillsIsRefused()
+    {
+        QFETCH(QString, destination);
+        BillFixture app;
+        app.addBill();
+        app.exec("UPDATE vencimientos SET imp_venc = 9990000 WHERE linea = 3");
+        bool asked = false;
+        ReportDialogs::setPrintQuestion([&](QPrinter &) {
+            asked = true;
+            return false;
+        });
+        const QString pdf = app.templates.filePath("letras.pdf");
+        app.responder().nextFileName(pdf);
+        QVERIFY(app.trigger(destination));
+        const auto &messages = app.responder().messages();
+        QCOMPARE(messages.size(), 1);
+        QCOMPARE(messages[0].kind, MessageKind::Error);
+        QCOMPARE(messages[0].text, QStringLiteral("El importe del vencimiento 3 (999,00) no coincide con el de la letra "
+                                                  "(1.234,50). Genere de nuevo los vencimientos de la letra antes de "
+                                                  "imprimirla."));
+        QVERIFY(!asked);
+        QVERIFY(!QFile::exists(pdf));
+        QVERIFY(!visibleTopLevel("ReportPreview"));
+
+        // An instalment not marked for printing does not stop the others.
+        app.exec("UPDATE vencimientos SET imprimir = 0 WHERE linea = 3");
+        app.responder().clear();
+        app.responder().answerYes();
+        QVERIFY(app.trigger("PDF1"));
+        QCOMPARE(app.responder().takeTexts().first(), QStringLiteral("Se han encontrado 1 para imprimir"));
+        QVERIFY(QFile::exists(pdf));
     }
 
     void stopsWithAnErrorBoxAfterTheCount_data()
