@@ -26,10 +26,12 @@
 #include "ui_pageLetras.h"
 
 #include <QAction>
+#include <QHBoxLayout>
 #include <QCursor>
 #include <QDate>
 #include <QLabel>
 #include <QMenu>
+#include <QToolButton>
 
 #include <utility>
 
@@ -132,7 +134,11 @@ BillsPage::BillsPage(TDataModule2 *dataModule, FormPrinting *printing, QWidget *
     grid->addColumn(QStringLiteral("cxGridVencimientosDBTableViewf_acepto"), QStringLiteral("f_acepto"), QStringLiteral("Aceptación"));
     grid->addColumn(QStringLiteral("cxGridVencimientosDBTableViewfecha_venc"), QStringLiteral("fecha_venc"), QStringLiteral("Vencimiento"));
     grid->addColumn(QStringLiteral("cxGridVencimientosDBTableViewimp_venc"), QStringLiteral("imp_venc"), QStringLiteral("Importe"));
-    grid->addColumn(QStringLiteral("cxGridVencimientosDBTableViewimprimir"), QStringLiteral("imprimir"), QStringLiteral("Imprimir"));
+    grid->addColumn(QStringLiteral("cxGridVencimientosDBTableViewimprimir"), QStringLiteral("imprimir"), QStringLiteral("Imprimir"))
+        ->setCheckable(true);
+    connect(grid, &DBGrid::changeFailed, this, [](const QString &message) {
+        ShowErrorMessage(QStringLiteral("No se pudo guardar la marca de impresión del vencimiento. ") + message);
+    });
 
     addPageAction(QStringLiteral("AddLetra"), QStringLiteral("&Añadir"), [this] { add(); }, p.cxButtonAddLetra);
     addPageAction(QStringLiteral("RemoveLetra"), QStringLiteral("E&liminar"), [this] { remove(); }, p.cxButtonDelLetra);
@@ -144,6 +150,7 @@ BillsPage::BillsPage(TDataModule2 *dataModule, FormPrinting *printing, QWidget *
     addPageAction(QStringLiteral("GenerateVencimientos"), QStringLiteral("Generar &vencimientos"),
                   [this] { generateInstalments(); }, p.cxButtonGenerateVencimientos);
     addPageAction(QStringLiteral("PrintLetra"), QStringLiteral("&Imprimir"), [this] { showPrintMenu(); }, p.cxButtonImprimir);
+    setupPrintMarks();
     setupEditorKeys(p.cxGBLetra, p.cxDBLookupComboBox4, p.cxButtonSaveLetra, p.cxButtonCancelLetra);
     setupPrintMenu();
     setupStampDuty();
@@ -230,6 +237,46 @@ void BillsPage::showStampDuty()
 
 BillsPage::~BillsPage() = default;
 
+// A spoiled form is printed again alone: the clerk unticks the others.
+void BillsPage::setupPrintMarks()
+{
+    auto *row = new QHBoxLayout;
+    const struct
+    {
+        const char *action;
+        const char *button;
+        QString text;
+        bool marked;
+    } marks[] = {
+        {"MarcarTodos", "cxButtonMarcarTodos", QStringLiteral("Marcar &todos"), true},
+        {"MarcarNinguno", "cxButtonMarcarNinguno", QStringLiteral("Marcar ningun&o"), false},
+    };
+    for (const auto &mark : marks) {
+        auto *button = new QToolButton(ui->cxGroupBox4);
+        button->setObjectName(QString::fromLatin1(mark.button));
+        const bool marked = mark.marked;
+        addPageAction(QString::fromLatin1(mark.action), mark.text, [this, marked] { markAllForPrinting(marked); }, button);
+        row->addWidget(button);
+        m_markButtons.append(button);
+    }
+    row->addStretch();
+    ui->cxGroupBox4Layout->insertLayout(0, row);
+}
+
+void BillsPage::markAllForPrinting(bool marked)
+{
+    Dataset *lines = dm->DataSourceVencimiento->dataset();
+    if (!lines->isActive() || lines->recordCount() == 0)
+        return;
+    try {
+        BillInstalments::markForPrinting(*dm->TempQueries, dm->ADOTableLetracodigo->value(), marked);
+    } catch (const DatabaseError &error) {
+        ShowErrorMessage(QStringLiteral("No se pudieron marcar los vencimientos. ") + error.message());
+    }
+    lines->close();
+    lines->open();
+}
+
 void BillsPage::setupPrintMenu()
 {
     Letraspopprint = new QMenu(this);
@@ -268,7 +315,9 @@ void BillsPage::setEditMode(bool editing)
                    {p.cxButtonSaveLetra, ControlSide::Editing},
                    {p.cxButtonCancelLetra, ControlSide::Editing},
                    {p.cxButtonImprimir, ControlSide::CurrentRecord},
-                   {p.cxButtonGenerateVencimientos, ControlSide::CurrentRecord}});
+                   {p.cxButtonGenerateVencimientos, ControlSide::CurrentRecord},
+                   {m_markButtons.value(0), ControlSide::CurrentRecord},
+                   {m_markButtons.value(1), ControlSide::CurrentRecord}});
 }
 
 // A new bill proposes the company and currency of the last bill saved; with

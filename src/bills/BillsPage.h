@@ -13,6 +13,7 @@ namespace Ui { class pageLetras; }
 class FormPrinting;
 class QLabel;
 class QMenu;
+class QToolButton;
 class TDataModule2;
 
 // The bills: the bill's editors beside its instalments, the record actions,
@@ -36,6 +37,9 @@ public:
     void save();
     void cancel();
     void generateInstalments();
+    // Marks every instalment of the bill for printing, or none, and shows
+    // what is stored.
+    void markAllForPrinting(bool marked);
     void selectEarlierBill();
     // Opens the menu of destinations at the mouse pointer.
     void showPrintMenu();
@@ -60,6 +64,7 @@ private:
     RecordPage records();
     void setupPrintMenu();
     void setupStampDuty();
+    void setupPrintMarks();
     // The stamp total of the bill's instalments and the warning for
     // instalments due close together, after any change of the bill or its
     // instalments.
@@ -74,5 +79,6 @@ private:
     QMenu *Letraspopprint = nullptr;
     QLabel *m_stampTotal = nullptr;
     QLabel *m_closeDueDates = nullptr;
+    QList<QToolButton *> m_markButtons;
     ScheduleTerms m_termsBeforeEdit;
 };

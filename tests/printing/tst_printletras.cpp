@@ -2,6 +2,8 @@
 
 #include "dataset/DataSource.h"
 #include "dataset/Query.h"
+#include "dbwidgets/DBGrid.h"
+#include "dbwidgets/DBGridColumn.h"
 #include "reportwidgets/ReportDialogs.h"
 #include "reportwidgets/ReportPreview.h"
 #include "support/PdfText.h"
@@ -13,7 +15,9 @@
 #include <QPrinter>
 #include <QStandardPaths>
 #include <QTest>
+#include <QSqlQuery>
 #include <QTimer>
+#include <QToolButton>
 
 namespace {
 
@@ -228,6 +232,75 @@ private slots:
         QVERIFY(app.trigger("PDF1"));
         QCOMPARE(app.responder().takeTexts().first(), QStringLiteral("Se han encontrado 1 para imprimir"));
         QVERIFY(QFile::exists(pdf));
+    }
+
+    // The Imprimir column of the instalment grid is ticked and unticked by
+    // the clerk (what a click on its check box sends the model), each change
+    // stored at once; "Marcar todos" (action MarcarTodos, button
+    // cxButtonMarcarTodos) and "Marcar ninguno" (MarcarNinguno,
+    // cxButtonMarcarNinguno) set every instalment of the bill. The forms that
+    // come out are the ticked ones.
+    void clerkChoosesTheInstalmentsToPrint()
+    {
+        BillFixture app;
+        app.addBill();
+        QVERIFY(app.trigger("GoVestamar"));
+        auto *grid = app.find<DBGrid>("cxGridVencimientos");
+        QAbstractItemModel *model = grid->model();
+        const int marks = int(grid->columns().indexOf(grid->column("cxGridVencimientosDBTableViewimprimir")));
+        QVERIFY(marks >= 0);
+        QVERIFY(model->flags(model->index(0, marks)) & Qt::ItemIsUserCheckable);
+        QVERIFY(!(model->flags(model->index(0, 0)) & Qt::ItemIsUserCheckable));
+        const auto stored = [&app] {
+            QSqlQuery q(app.dm().connection());
+            q.exec("SELECT imprimir FROM vencimientos WHERE letra = 5 ORDER BY linea");
+            QList<int> values;
+            while (q.next())
+                values << q.value(0).toInt();
+            return values;
+        };
+        const auto shown = [&] {
+            QList<int> values;
+            for (int row = 0; row < model->rowCount(); ++row)
+                values << (model->index(row, marks).data(Qt::CheckStateRole).toInt() == Qt::Checked ? 1 : 0);
+            return values;
+        };
+
+        QVERIFY(model->setData(model->index(0, marks), Qt::Unchecked, Qt::CheckStateRole));
+        QVERIFY(model->setData(model->index(1, marks), Qt::Checked, Qt::CheckStateRole));
+        QCOMPARE(stored(), QList<int>({0, 1, 1}));
+        QCOMPARE(shown(), QList<int>({0, 1, 1}));
+        QCOMPARE(app.dm().DataSourceVencimiento->dataset()->state(), Dataset::State::Browse);
+
+        const QString pdf = app.templates.filePath("elegidos.pdf");
+        app.responder().nextFileName(pdf);
+        app.responder().answerYes();
+        QVERIFY(app.trigger("PDF1"));
+        QCOMPARE(app.responder().takeTexts().first(), CountOfTwo);
+        const QStringList words = PdfText::read(pdf).texts();
+        QVERIFY(!words.contains("abril"));
+        QVERIFY(words.contains("mayo"));
+        QVERIFY(words.contains("junio"));
+
+        QVERIFY(app.trigger("MarcarNinguno"));
+        QCOMPARE(stored(), QList<int>({0, 0, 0}));
+        QCOMPARE(shown(), QList<int>({0, 0, 0}));
+        QVERIFY(app.trigger("MarcarTodos"));
+        QCOMPARE(stored(), QList<int>({1, 1, 1}));
+        QCOMPARE(shown(), QList<int>({1, 1, 1}));
+        QCOMPARE(app.find<QToolButton>("cxButtonMarcarTodos")->defaultAction()->objectName(), QString("MarcarTodos"));
+        QVERIFY(app.responder().texts().isEmpty());
+
+        // A tick the database refuses is reported and not shown as stored.
+        app.exec("CREATE TRIGGER keep_marks BEFORE UPDATE ON vencimientos BEGIN SELECT RAISE(ABORT, 'bloqueado'); END");
+        QVERIFY(app.trigger("GoVestamar"));
+        QVERIFY(!model->setData(model->index(2, marks), Qt::Unchecked, Qt::CheckStateRole));
+        const QStringList texts = app.responder().takeTexts();
+        QCOMPARE(texts.size(), 1);
+        QVERIFY2(texts[0].startsWith("No se pudo guardar la marca de impresión del vencimiento. "), qPrintable(texts[0]));
+        QCOMPARE(stored(), QList<int>({1, 1, 1}));
+        QCOMPARE(shown(), QList<int>({1, 1, 1}));
+        QCOMPARE(app.dm().DataSourceVencimiento->dataset()->state(), Dataset::State::Browse);
     }
 
     void stopsWithAnErrorBoxAfterTheCount_data()
