@@ -133,7 +133,7 @@ void FormPrinting::PrintLetras(int destination, const QString &billCode)
         break;
     }
     confirmStampLoad(billCode);
-    ReportOutput::print(ReportLetras);
+    ReportOutput::print(ReportLetras, [this, &billCode](const QList<PreparedPage> &pages) { confirmCutTexts(billCode, pages); });
 }
 
 // Each form prints the instalment's amount in figures and the bill's amount in
@@ -209,6 +209,27 @@ void FormPrinting::confirmStampLoad(const QString &billCode)
             throw OperationAborted();
         }
     }
+}
+
+// Every form of a bill carries the bill's texts: a text cut on one is named
+// once.
+void FormPrinting::confirmCutTexts(const QString &billCode, const QList<PreparedPage> &pages) const
+{
+    QStringList cut;
+    for (const PreparedPage &page : pages) {
+        for (const PreparedItem &item : page.items) {
+            const QString line = QStringLiteral("- %1: «%2»").arg(item.fieldName, item.text);
+            if (item.cut && !cut.contains(line))
+                cut.append(line);
+        }
+    }
+    if (cut.isEmpty())
+        return;
+    const QString question = QStringLiteral("En la letra %1 no caben en su recuadro, ni con la letra más pequeña, "
+                                            "estos textos, que saldrán cortados:\n%2\n¿Desea imprimirla de todos modos?")
+                                 .arg(trimBlanksAndControls(billCode), cut.join(u'\n'));
+    if (!ConfirmMessage(question))
+        throw OperationAborted();
 }
 
 // The print dialog may give the printer a paper of its own: the summary is A4.

@@ -13,7 +13,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-void ReportOutput::print(Report &report)
+void ReportOutput::print(Report &report, const PagesCheck &check)
 {
     const QString device = report.deviceType();
     if (device != Report::DevicePrinter && device != Report::DeviceScreen && device != Report::DevicePdf)
@@ -21,6 +21,8 @@ void ReportOutput::print(Report &report)
 
     report.setPreparedPages(ReportGenerator::generate(report));
     const QList<PreparedPage> &pages = report.preparedPages();
+    if (check)
+        check(pages);
     if (device == Report::DevicePrinter) {
         printPages(pages, documentName(report));
     } else if (device == Report::DevicePdf) {

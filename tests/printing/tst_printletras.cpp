@@ -303,6 +303,58 @@ private slots:
         QCOMPARE(app.dm().DataSourceVencimiento->dataset()->state(), Dataset::State::Browse);
     }
 
+    // A client's name longer than its box (92 x 5 mm at 10 points) is made
+    // smaller until it fits; one that does not fit even at the smallest size
+    // is cut, and the clerk is asked first, told the bill, the field and the
+    // text.
+    void longNameIsShrunkOrCutWithAQuestion_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("cut");
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("shrunk") << "Talleres y Construcciones Metálicas Hermanos Ruiz de la Fuente de Talavera" << false << true;
+        const QString endless = QStringLiteral("Talleres y Construcciones Metálicas Hermanos Ruiz de la Fuente, "
+                                               "Sociedad Limitada Unipersonal de Talavera de la Reina y su Comarca, "
+                                               "Reparaciones, Montajes, Estructuras, Calderería y Cerrajería, "
+                                               "Carpintería Metálica y de Aluminio, Soldadura y Mantenimiento "
+                                               "Industrial de Maquinaria Agrícola de las Vegas del Tajo");
+        QTest::newRow("cut, printed") << endless << true << true;
+        QTest::newRow("cut, not printed") << endless << true << false;
+    }
+    void longNameIsShrunkOrCutWithAQuestion()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, cut);
+        QFETCH(bool, yes);
+        BillFixture app;
+        app.addBill();
+        app.exec("UPDATE vestamar SET nombre_cliente = '" + name + "'");
+        const QString pdf = app.templates.filePath("nombre.pdf");
+        app.responder().nextFileName(pdf);
+        app.responder().answerYes();
+        yes ? app.responder().answerYes() : app.responder().answerNo();
+        QVERIFY(app.trigger("PDF1"));
+
+        QStringList expected = {CountOfTwo, StampsNotComputed};
+        if (cut) {
+            expected << QStringLiteral("En la letra 5 no caben en su recuadro, ni con la letra más pequeña, estos "
+                                       "textos, que saldrán cortados:\n- nombre_cli: «%1»\n¿Desea imprimirla de "
+                                       "todos modos?").arg(name);
+        }
+        QCOMPARE(app.responder().takeTexts(), expected);
+        QCOMPARE(QFile::exists(pdf), yes);
+        if (!yes)
+            return;
+        // Both forms carry the name, whole or cut at its end.
+        const QStringList words = PdfText::read(pdf).texts();
+        for (const QString &word : name.split(' ')) {
+            if (!cut)
+                QVERIFY2(words.count(word) >= 2, qPrintable(word));
+        }
+        QCOMPARE(words.count("Talleres"), 2);
+        QCOMPARE(words.count(name.split(' ').last()), cut ? 0 : 2);
+    }
+
     void stopsWithAnErrorBoxAfterTheCount_data()
     {
         QTest::addColumn<QString>("setup");
