@@ -26,9 +26,9 @@
 #include "ui_pageLetras.h"
 
 #include <QAction>
-#include <QHBoxLayout>
 #include <QCursor>
 #include <QDate>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QToolButton>
@@ -372,6 +372,7 @@ void BillsPage::cancel() { cancelRecord(records()); }
 // the bill pending.
 void BillsPage::save()
 {
+    bool outOfStep = false;
     try {
         Dataset &bill = *dm->ADOTableLetra;
         if (!bill.isEditing()) {
@@ -392,16 +393,17 @@ void BillsPage::save()
         }
         // A schedule written from the bill's former amount or dates would
         // print figures that disagree with the bill's amount in words.
-        const bool outOfStep = bill.state() == Dataset::State::Edit
+        outOfStep = bill.state() == Dataset::State::Edit
             && dm->DataSourceVencimiento->dataset()->recordCount() > 0 && !(scheduleTerms() == m_termsBeforeEdit);
         BillSnapshot::take(*dm, bill);
         bill.post();
         setEditMode(false);
-        if (outOfStep && ConfirmMessage(ScheduleOutOfStep))
-            generateInstalments(false);
     } catch (const std::exception &error) {
         ShowErrorMessage(letraMessages.saveFailed + QString::fromUtf8(error.what()));
+        return;
     }
+    if (outOfStep && ConfirmMessage(ScheduleOutOfStep))
+        generateInstalments(false);
 }
 
 // The instalments and the bill go together or not at all: a failure anywhere
