@@ -37,12 +37,12 @@ namespace {
 
 const RecordMessages letraMessages{
     QStringLiteral("No se pudo agregar una nueva letra."),
-    QStringLiteral("Realmente quiere eliminar la letra con todos sus vencimientos?"),
+    QStringLiteral("¿Realmente quiere eliminar la letra con todos sus vencimientos?"),
     QStringLiteral("No se pudo eliminar la letra seleccionada."),
     QStringLiteral("No se pudo pasar a modo edición con la letra seleccionada."),
     // The save appends the reason to this text.
-    QStringLiteral("No se pudo guardar los cambios de la letra. "),
-    QStringLiteral("Desea guardar los datos de la letra?"),
+    QStringLiteral("No se pudieron guardar los cambios de la letra. "),
+    QStringLiteral("¿Desea guardar los datos de la letra?"),
 };
 
 const QString GenerationFailed = QStringLiteral("Error generando los vencimientos.");
@@ -394,9 +394,9 @@ void BillsPage::generateInstalments()
         {p.cxDBTextEditImporte->displayText(),
          QStringLiteral("Usted debe especificar primeramente el importe")},
         {p.cxDBDateEditPrimerVencimiento->displayText(),
-         QStringLiteral("Usted debe especificar primeramente el la fecha del primer vencimiento")},
+         QStringLiteral("Usted debe especificar primeramente la fecha del primer vencimiento")},
         {p.cxDBDateEditAcepto->displayText(),
-         QStringLiteral("Usted debe especificar primeramente el la fecha de aceptación")},
+         QStringLiteral("Usted debe especificar primeramente la fecha de aceptación")},
     };
     for (const auto &[text, message] : entries) {
         if (trimBlanksAndControls(text).isEmpty()) {
@@ -407,9 +407,9 @@ void BillsPage::generateInstalments()
 
     const bool replacing = lines->recordCount() > 0;
     if (replacing
-        && !ConfirmMessage(QStringLiteral("Usted ya genero previamente vencimientos para la letra seleccionada. "
-                                          "Si elige generarlos nuevamente los anteriores seran eliminados. "
-                                          "Desea generar los vencimientos?")))
+        && !ConfirmMessage(QStringLiteral("Usted ya generó previamente vencimientos para la letra seleccionada. "
+                                          "Si elige generarlos nuevamente los anteriores serán eliminados. "
+                                          "¿Desea generar los vencimientos?")))
         return;
 
     const QVariant letra = bill->fieldValue(QStringLiteral("codigo"));

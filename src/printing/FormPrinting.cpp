@@ -93,7 +93,7 @@ void FormPrinting::LoadVencimientosToPrint(const QString &billCode)
         if (!query->eof())
             query->first();
     } catch (const std::exception &) {
-        ShowErrorMessage(QStringLiteral("No se pudo cargar los vencimientos a imprimir"));
+        ShowErrorMessage(QStringLiteral("No se pudieron cargar los vencimientos a imprimir"));
     }
 }
 
@@ -236,7 +236,7 @@ void FormPrinting::ConfigFormato()
     ppDesigner1->setIcon(m_window->windowIcon());
     ApplyFormatPositions(ReportFormato.pageHeaderBand());
     ppDesigner1->showModal();
-    if (ConfirmMessage(QStringLiteral("Desea guardar la configuración de los elementos en el formato seleccionado?")))
+    if (ConfirmMessage(QStringLiteral("¿Desea guardar la configuración de los elementos en el formato seleccionado?")))
         SaveFormatPositions();
 }
 

@@ -14,20 +14,20 @@ namespace {
 
 const RecordMessages bancoMessages{
     QStringLiteral("No se pudo agregar un nuevo banco."),
-    QStringLiteral("Realmente quiere eliminar el banco?"),
+    QStringLiteral("¿Realmente quiere eliminar el banco?"),
     QStringLiteral("No se pudo eliminar el banco seleccionado."),
     QStringLiteral("No se pudo pasar a modo edición con el banco seleccionado."),
-    QStringLiteral("No se pudo guardar los cambios del banco."),
-    QStringLiteral("Desea guardar los datos del banco?"),
+    QStringLiteral("No se pudieron guardar los cambios del banco."),
+    QStringLiteral("¿Desea guardar los datos del banco?"),
 };
 
 const RecordMessages sucursalMessages{
     QStringLiteral("No se pudo agregar una nueva sucursal."),
-    QStringLiteral("Realmente quiere eliminar la sucursal?"),
+    QStringLiteral("¿Realmente quiere eliminar la sucursal?"),
     QStringLiteral("No se pudo eliminar la sucursal seleccionada."),
     QStringLiteral("No se pudo pasar a modo edición con la sucursal seleccionada."),
-    QStringLiteral("No se pudo guardar los cambios de la sucursal."),
-    QStringLiteral("Desea guardar los datos de la sucursal?"),
+    QStringLiteral("No se pudieron guardar los cambios de la sucursal."),
+    QStringLiteral("¿Desea guardar los datos de la sucursal?"),
 };
 
 bool isEditing(const DataSource *source)

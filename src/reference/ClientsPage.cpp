@@ -15,11 +15,11 @@ namespace {
 
 const RecordMessages clienteMessages{
     QStringLiteral("No se pudo agregar un nuevo cliente."),
-    QStringLiteral("Realmente quiere eliminar el cliente?"),
+    QStringLiteral("¿Realmente quiere eliminar el cliente?"),
     QStringLiteral("No se pudo eliminar el cliente seleccionado."),
     QStringLiteral("No se pudo pasar a modo edición con el cliente seleccionado."),
-    QStringLiteral("No se pudo guardar los cambios del cliente."),
-    QStringLiteral("Desea guardar los datos del cliente?"),
+    QStringLiteral("No se pudieron guardar los cambios del cliente."),
+    QStringLiteral("¿Desea guardar los datos del cliente?"),
 };
 
 } // namespace

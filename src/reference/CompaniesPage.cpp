@@ -13,11 +13,11 @@ namespace {
 
 const RecordMessages empresaMessages{
     QStringLiteral("No se pudo agregar una nueva empresa."),
-    QStringLiteral("Realmente quiere eliminar esta empresa?"),
+    QStringLiteral("¿Realmente quiere eliminar esta empresa?"),
     QStringLiteral("No se pudo eliminar la empresa seleccionada."),
     QStringLiteral("No se pudo pasar a modo edición en la empresa seleccionada."),
-    QStringLiteral("No se pudo guardar los cambios en la empresa."),
-    QStringLiteral("Desea guardar los datos de la empresa?"),
+    QStringLiteral("No se pudieron guardar los cambios en la empresa."),
+    QStringLiteral("¿Desea guardar los datos de la empresa?"),
 };
 
 } // namespace

@@ -11,11 +11,11 @@ namespace {
 
 const RecordMessages monedaMessages{
     QStringLiteral("No se pudo agregar una nueva moneda."),
-    QStringLiteral("Realmente quiere eliminar la moneda?"),
+    QStringLiteral("¿Realmente quiere eliminar la moneda?"),
     QStringLiteral("No se pudo eliminar la moneda seleccionada."),
     QStringLiteral("No se pudo pasar a modo edición con la moneda seleccionada."),
-    QStringLiteral("No se pudo guardar los cambios de la moneda."),
-    QStringLiteral("Desea guardar los datos de la moneda?"),
+    QStringLiteral("No se pudieron guardar los cambios de la moneda."),
+    QStringLiteral("¿Desea guardar los datos de la moneda?"),
 };
 
 } // namespace

@@ -69,8 +69,8 @@ private:
     }
 
     static const inline QString Question = QStringLiteral(
-        "Usted ya genero previamente vencimientos para la letra seleccionada. Si elige generarlos nuevamente "
-        "los anteriores seran eliminados. Desea generar los vencimientos?");
+        "Usted ya generó previamente vencimientos para la letra seleccionada. Si elige generarlos nuevamente "
+        "los anteriores serán eliminados. ¿Desea generar los vencimientos?");
 
 private slots:
     // A span across a change to summer time must still count whole days.
@@ -265,12 +265,12 @@ private slots:
         QTest::newRow("count") << QStringList{"n_venc"} << start + "el número de vencimientos";
         QTest::newRow("amount") << QStringList{"imp_venc"} << start + "el importe";
         QTest::newRow("first due date") << QStringList{"fecha_venc"}
-                                        << start + "el la fecha del primer vencimiento";
-        QTest::newRow("acceptance date") << QStringList{"fecha_acepto"} << start + "el la fecha de aceptación";
+                                        << start + "la fecha del primer vencimiento";
+        QTest::newRow("acceptance date") << QStringList{"fecha_acepto"} << start + "la fecha de aceptación";
         QTest::newRow("all but the periodicity") << QStringList{"fecha_acepto", "fecha_venc", "imp_venc", "n_venc"}
                                                  << start + "el número de vencimientos";
         QTest::newRow("both dates") << QStringList{"fecha_acepto", "fecha_venc"}
-                                    << start + "el la fecha del primer vencimiento";
+                                    << start + "la fecha del primer vencimiento";
     }
     void missingEntry()
     {

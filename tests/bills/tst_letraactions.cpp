@@ -30,12 +30,12 @@ class TestLetraActions : public QObject
 private:
     QTemporaryDir m_settingsDir;
 
-    static const inline QString SaveFailed = QStringLiteral("No se pudo guardar los cambios de la letra. ");
+    static const inline QString SaveFailed = QStringLiteral("No se pudieron guardar los cambios de la letra. ");
     static const inline QString MissingParty = QStringLiteral(
         "Usted debe al menos especificar los datos del cliente y la empresa para guardar la letra");
     static const inline QString RemoveQuestion =
-        QStringLiteral("Realmente quiere eliminar la letra con todos sus vencimientos?");
-    static const inline QString LeaveQuestion = QStringLiteral("Desea guardar los datos de la letra?");
+        QStringLiteral("¿Realmente quiere eliminar la letra con todos sus vencimientos?");
+    static const inline QString LeaveQuestion = QStringLiteral("¿Desea guardar los datos de la letra?");
 
     QString storeFile() const { return m_settingsDir.filePath("Vestamar/Vestamar.conf"); }
 

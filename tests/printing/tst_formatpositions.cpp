@@ -196,7 +196,7 @@ private slots:
         QCOMPARE(caption, QStringLiteral("Modificando la disposición de los elementos"));
         QVERIFY(near(shown, QRectF(77.77, 12, 40, 6)));
         QCOMPARE(app.responder().takeTexts(),
-                 QStringList({"Desea guardar la configuración de los elementos en el formato seleccionado?"}));
+                 QStringList({"¿Desea guardar la configuración de los elementos en el formato seleccionado?"}));
         const QList<Position> stored = storedPositions(app.dm(), 1);
         if (!yes) {
             QCOMPARE(stored, QList<Position>({{"importe", 77.77, 12, 40, 6}}));

@@ -175,7 +175,7 @@ private slots:
         QVERIFY(app.trigger("PDF1"));
         QCOMPARE(app.responder().messages().size(), 1);
         QCOMPARE(app.responder().messages()[0].kind, MessageKind::Error);
-        QCOMPARE(app.responder().messages()[0].text, QStringLiteral("No se pudo cargar los vencimientos a imprimir"));
+        QCOMPARE(app.responder().messages()[0].text, QStringLiteral("No se pudieron cargar los vencimientos a imprimir"));
         QVERIFY(!QFile::exists(pdf));
     }
 
