@@ -39,6 +39,15 @@ public:
     bool hasRowText() const { return bool(m_rowText); }
     QString rowText(const Dataset &dataset, int row) const { return m_rowText(dataset, row); }
 
+    // The widest value the column must show in full ("Masculino", "360"):
+    // the column is never narrower, whichever rows were measured.
+    void setWidthSample(const QString &sample)
+    {
+        m_widthSample = sample;
+        emit changed();
+    }
+    QString widthSample() const { return m_widthSample; }
+
 signals:
     // The heading or the lookup's texts changed: the column must be drawn again.
     void changed();
@@ -50,4 +59,5 @@ private:
     QString m_title;
     LookupList *m_lookup = nullptr;
     RowText m_rowText;
+    QString m_widthSample;
 };
