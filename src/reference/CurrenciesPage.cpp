@@ -32,6 +32,7 @@ CurrenciesPage::CurrenciesPage(TDataModule2 *dataModule, QWidget *parent)
     p.cxGridMoneda->addColumn(QStringLiteral("cxGridMonedaDBTableViewconcepto"), QStringLiteral("concepto"), QStringLiteral("Nombre"));
     DBGridColumn *gender = p.cxGridMoneda->addColumn(QStringLiteral("cxGridMonedaDBTableViewgenero"), QStringLiteral("genero"), QStringLiteral("Género"));
     gender->setLookup(dm->DataSourceGenero, QStringLiteral("codigo"), QStringLiteral("descripcion"));
+    gender->setWidthSample(QStringLiteral("Masculino"));
     p.cxGridMoneda->addColumn(QStringLiteral("cxGridMonedaDBTableViewsimbolo"), QStringLiteral("simbolo"), QStringLiteral("Símbolo"));
     p.cxGridMoneda->addColumn(QStringLiteral("cxGridMonedaDBTableViewdecimales"), QStringLiteral("decimales"), QStringLiteral("Decimales"));
 

@@ -132,8 +132,9 @@ private slots:
         QVERIFY(app.trigger("GoBanco"));
         QVERIFY(app.trigger("AddBank"));
         QTest::keyClicks(app.find<QLineEdit>("cxDBTextCodigoBanco"), "0049");
+        QTest::keyClicks(app.find<QLineEdit>("cxDBTextNombreBanco"), "Banco Santander");
         QVERIFY(app.trigger("SaveBank"));
-        QCOMPARE(storedBankName(app, "0049"), QString());
+        QCOMPARE(storedBankName(app, "0049"), QString("Banco Santander"));
         QVERIFY(app.find<QAction>("AddSucursal")->isEnabled());
     }
 };
