@@ -1,0 +1,82 @@
+#include "support/MainWindowFixture.h"
+
+#include "bills/UFrmLetras.h"
+#include "dataset/DataSource.h"
+#include "reference/UBancos.h"
+#include "reportwidgets/ReportPreview.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QKeySequence>
+#include <QTest>
+#include <QToolBar>
+
+// Every button can be reached with Alt and its underlined letter, and the
+// bills page takes Escape and Enter as the other pages do.
+class TestKeys : public QObject
+{
+    Q_OBJECT
+
+private:
+    // A tool bar's buttons stand for actions the menus reach with Alt, and a
+    // calendar's month and year buttons are Qt's own.
+    static bool isQtsOwn(const QWidget *button)
+    {
+        for (const QWidget *w = button->parentWidget(); w; w = w->parentWidget()) {
+            if (qobject_cast<const QToolBar *>(w) || qobject_cast<const QCalendarWidget *>(w))
+                return true;
+        }
+        return false;
+    }
+
+    static QStringList buttonsWithoutMnemonic(const QWidget &top)
+    {
+        QStringList missing;
+        for (const QAbstractButton *button : top.findChildren<QAbstractButton *>()) {
+            if (!button->text().isEmpty() && !isQtsOwn(button) && QKeySequence::mnemonic(button->text()).isEmpty())
+                missing << button->objectName() + " \"" + button->text() + "\"";
+        }
+        return missing;
+    }
+
+private slots:
+    void everyButtonHasAnAltShortcut()
+    {
+        MainWindowFixture app;
+        QCOMPARE(buttonsWithoutMnemonic(app.window()).join(", "), QString());
+        TfrmSearchBanco bankPicker(&app.dm());
+        QCOMPARE(buttonsWithoutMnemonic(bankPicker), QStringList());
+        TfrmSelectLetra billPicker(&app.dm());
+        QCOMPARE(buttonsWithoutMnemonic(billPicker), QStringList());
+        ReportPreview preview({}, QStringLiteral("Letra 1"), QStringLiteral("letra-1.pdf"));
+        QCOMPARE(buttonsWithoutMnemonic(preview), QStringList());
+    }
+
+    // Whichever of the bill's editors has the focus, Escape cancels the new
+    // bill.
+    void billsPageEscapeFromEveryEditor_data()
+    {
+        QTest::addColumn<QString>("editor");
+        for (const char *name : {"cxDBLookupComboBoxCliente", "cxDBDateEditLibramiento", "cxDBTextEditImporte",
+                                 "cxDBTextEditNumeroDeVencimientos", "cxDBTextEdit5", "cxDBLookupComboBox4"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+    void billsPageEscapeFromEveryEditor()
+    {
+        QFETCH(QString, editor);
+        MainWindowFixture app;
+        QVERIFY(QTest::qWaitForWindowActive(&app.window()));
+        QVERIFY(app.trigger("GoVestamar"));
+        QVERIFY(app.trigger("AddLetra"));
+        app.find(editor)->setFocus(Qt::TabFocusReason);
+        QWidget *focused = QApplication::focusWidget();
+        QVERIFY(focused);
+        QTest::keyClick(focused, Qt::Key_Escape);
+        QCOMPARE(app.dm().DataSourceLetra->dataset()->state(), Dataset::State::Browse);
+        QCOMPARE(app.dm().DataSourceLetra->dataset()->recordCount(), 0);
+    }
+};
+
+QTEST_MAIN(TestKeys)
+#include "tst_keys.moc"
