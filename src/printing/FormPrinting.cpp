@@ -10,6 +10,7 @@
 #include "dataset/Table.h"
 #include "dataset/TrimBlanks.h"
 #include "pagekit/Utils.h"
+#include "printing/ElementCaptions.h"
 #include "printing/FormatPositions.h"
 #include "printing/PrintQuery.h"
 #include "printing/StampSummaryDocument.h"
@@ -233,6 +234,7 @@ void FormPrinting::ConfigFormato()
     ReportFormato.setDeviceType(Report::DeviceScreen);
     ppDesigner1->setReport(&ReportFormato);
     ppDesigner1->setCaption(QStringLiteral("Modificando la disposición de los elementos"));
+    ppDesigner1->setElementCaptions(ElementCaptions::all());
     ppDesigner1->setIcon(m_window->windowIcon());
     ApplyFormatPositions(ReportFormato.pageHeaderBand());
     ppDesigner1->showModal();
