@@ -16,6 +16,7 @@
 #include "dataset/Table.h"
 #include "dataset/TrimBlanks.h"
 #include "dataset/WriteTransaction.h"
+#include "dbwidgets/DBDateEdit.h"
 #include "dbwidgets/DBGridColumn.h"
 #include "pagekit/EditMode.h"
 #include "pagekit/EditorKeys.h"
@@ -47,6 +48,18 @@ const RecordMessages letraMessages{
 
 const QString GenerationFailed = QStringLiteral("Error generando los vencimientos.");
 const QString InstalmentsNotRemoved = QStringLiteral("Los vencimientos existentes no pudieron ser eliminados.");
+
+// Thirty years of monthly instalments is the longest schedule a bill gets;
+// more than five years of them is more often a typing slip than a plan.
+constexpr int MostInstalments = 360;
+constexpr int InstalmentsWithoutQuestion = 60;
+const QString InstalmentCountOutOfRange =
+    QStringLiteral("El número de vencimientos debe estar entre 1 y %1.").arg(MostInstalments);
+
+bool isAcceptedInstalmentCount(int count)
+{
+    return count >= 1 && count <= MostInstalments;
+}
 
 // The instalment grid is shown the rows once they are all written: following
 // every insert would lay the grid out again row after row.
@@ -124,11 +137,15 @@ BillsPage::BillsPage(TDataModule2 *dataModule, FormPrinting *printing, QWidget *
 
     DBGrid *grid = p.cxGridVencimientos;
     grid->setDataSource(dm->DataSourceVencimiento);
-    grid->addColumn(QStringLiteral("cxGridVencimientosDBTableViewlinea"), QStringLiteral("linea"), QStringLiteral("Nº"));
+    grid->addColumn(QStringLiteral("cxGridVencimientosDBTableViewlinea"), QStringLiteral("linea"), QStringLiteral("Nº"))
+        ->setWidthSample(QString::number(MostInstalments));
     grid->addColumn(QStringLiteral("cxGridVencimientosDBTableViewm180dias"), QStringLiteral("m180dias"), QStringLiteral("+180 días"));
-    grid->addColumn(QStringLiteral("cxGridVencimientosDBTableViewf_acepto"), QStringLiteral("f_acepto"), QStringLiteral("Aceptación"));
-    grid->addColumn(QStringLiteral("cxGridVencimientosDBTableViewfecha_venc"), QStringLiteral("fecha_venc"), QStringLiteral("Vencimiento"));
-    grid->addColumn(QStringLiteral("cxGridVencimientosDBTableViewimp_venc"), QStringLiteral("imp_venc"), QStringLiteral("Importe"));
+    grid->addColumn(QStringLiteral("cxGridVencimientosDBTableViewf_acepto"), QStringLiteral("f_acepto"), QStringLiteral("Aceptación"))
+        ->setWidthSample(QStringLiteral("00/00/0000"));
+    grid->addColumn(QStringLiteral("cxGridVencimientosDBTableViewfecha_venc"), QStringLiteral("fecha_venc"), QStringLiteral("Vencimiento"))
+        ->setWidthSample(QStringLiteral("00/00/0000"));
+    grid->addColumn(QStringLiteral("cxGridVencimientosDBTableViewimp_venc"), QStringLiteral("imp_venc"), QStringLiteral("Importe"))
+        ->setWidthSample(QStringLiteral("9.999.999,99"));
     grid->addColumn(QStringLiteral("cxGridVencimientosDBTableViewimprimir"), QStringLiteral("imprimir"), QStringLiteral("Imprimir"));
 
     addPageAction(QStringLiteral("AddLetra"), QStringLiteral("&Añadir"), [this] { add(); }, p.cxButtonAddLetra);
@@ -315,10 +332,24 @@ void BillsPage::save()
             setEditMode(false);
             return;
         }
+        // A date editor keeps a text that is no date for correction while the
+        // field holds the date from before: saving would store that one unseen.
+        for (DBDateEdit *date : {ui->cxDBDateEditLibramiento, ui->cxDBDateEditPrimerVencimiento, ui->cxDBDateEditAcepto}) {
+            if (date->hasInvalidText()) {
+                ShowInfoMessage(date->problem());
+                date->setFocus(Qt::OtherFocusReason);
+                return;
+            }
+        }
         // The editor keeps showing text that is no amount while the field
         // holds the amount from before: saving would store that one unseen.
         if (ui->cxDBTextEditImporte->hasInvalidText()) {
             ShowInfoMessage(QStringLiteral("El importe no es válido."));
+            return;
+        }
+        const QVariant count = bill.fieldValue(QStringLiteral("n_venc"));
+        if (!count.isNull() && !isAcceptedInstalmentCount(count.toInt())) {
+            ShowInfoMessage(InstalmentCountOutOfRange);
             return;
         }
         if (ui->cxDBLookupComboBoxCliente->displayText().isEmpty()
@@ -405,6 +436,16 @@ void BillsPage::generateInstalments()
         }
     }
 
+    // A count stored before it was checked on saving still writes nothing.
+    const int count = bill->fieldValue(QStringLiteral("n_venc")).toInt();
+    if (!isAcceptedInstalmentCount(count)) {
+        ShowInfoMessage(InstalmentCountOutOfRange);
+        return;
+    }
+    if (count > InstalmentsWithoutQuestion
+        && !ConfirmMessage(QStringLiteral("Se van a generar %1 vencimientos. ¿Desea continuar?").arg(count)))
+        return;
+
     const bool replacing = lines->recordCount() > 0;
     if (replacing
         && !ConfirmMessage(QStringLiteral("Usted ya generó previamente vencimientos para la letra seleccionada. "
@@ -416,7 +457,7 @@ void BillsPage::generateInstalments()
     const QDateTime acceptance = bill->fieldValue(QStringLiteral("fecha_acepto")).toDateTime();
     const QList<InstalmentSchedule::Instalment> schedule = InstalmentSchedule::instalments(
         acceptance, bill->fieldValue(QStringLiteral("fecha_venc")).toDateTime(),
-        bill->fieldValue(QStringLiteral("periodic")).toInt(), bill->fieldValue(QStringLiteral("n_venc")).toInt());
+        bill->fieldValue(QStringLiteral("periodic")).toInt(), count);
     const QVariant amount = bill->fieldValue(QStringLiteral("imp_venc"));
 
     // Whatever happens, the grid shows what the table holds afterwards.

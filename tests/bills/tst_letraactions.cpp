@@ -551,6 +551,18 @@ private slots:
         QVERIFY(s.app.responder().messages().isEmpty());
     }
 
+    // The line of the form the editor feeds is the payee's ("pagará usted ...
+    // expresado a"), not the currency: its label and tooltip say so.
+    void payeeEditorSaysWhatItFeeds()
+    {
+        Scene s;
+        auto *label = s.app.find<QLabel>("Label36");
+        QCOMPARE(label->text().remove('&'), QStringLiteral("A la orden de"));
+        QCOMPARE(label->buddy(), s.app.find("cxDBTextEdit5"));
+        QVERIFY(s.app.find("cxDBTextEdit5")->toolTip().contains(QStringLiteral("expresado a")));
+        QVERIFY(!label->toolTip().isEmpty());
+    }
+
     // As on the other pages: Escape in the bill's editors cancels, Enter in
     // its last editor saves.
     void keyboardCancelsAndSaves()
