@@ -150,7 +150,7 @@ BillsPage::BillsPage(TDataModule2 *dataModule, FormPrinting *printing, QWidget *
 
     addPageAction(QStringLiteral("AddLetra"), QStringLiteral("&Añadir"), [this] { add(); }, p.cxButtonAddLetra);
     addPageAction(QStringLiteral("RemoveLetra"), QStringLiteral("E&liminar"), [this] { remove(); }, p.cxButtonDelLetra);
-    addPageAction(QStringLiteral("EditLetra"), QStringLiteral("&Modificar"), [this] { edit(); }, p.cxButtonEditLetra);
+    addPageAction(QStringLiteral("EditLetra"), QStringLiteral("Modi&ficar"), [this] { edit(); }, p.cxButtonEditLetra);
     addPageAction(QStringLiteral("SaveLetra"), QStringLiteral("&Guardar"), [this] { save(); }, p.cxButtonSaveLetra);
     addPageAction(QStringLiteral("CancelLetra"), QStringLiteral("&Cancelar"), [this] { cancel(); }, p.cxButtonCancelLetra);
     addPageAction(QStringLiteral("SelectLetra"), QStringLiteral("Letras a&nteriores..."), [this] { selectEarlierBill(); },

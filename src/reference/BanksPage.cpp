@@ -94,7 +94,7 @@ BanksPage::BanksPage(TDataModule2 *dataModule, QWidget *parent)
     addPageAction(QStringLiteral("CancelBank"), QStringLiteral("&Cancelar"), [this] { cancelBank(); }, p.ButtonCancelBank);
     addPageAction(QStringLiteral("AddSucursal"), QStringLiteral("Añadi&r"), [this] { addSucursal(); }, p.cxButtonAddSucursal);
     addPageAction(QStringLiteral("RemoveSucursal"), QStringLiteral("Elim&inar"), [this] { removeSucursal(); }, p.cxButtonDelSucursal);
-    addPageAction(QStringLiteral("EditSucursal"), QStringLiteral("M&odificar"), [this] { editSucursal(); }, p.cxButtonEditSucursal);
+    addPageAction(QStringLiteral("EditSucursal"), QStringLiteral("Modi&ficar"), [this] { editSucursal(); }, p.cxButtonEditSucursal);
     QAction *saveBranch = addPageAction(QStringLiteral("SaveSucursal"), QStringLiteral("G&uardar"), [this] { saveSucursal(); },
                                         p.cxButtonSaveSucursal);
     addPageAction(QStringLiteral("CancelSucursal"), QStringLiteral("Canc&elar"), [this] { cancelSucursal(); }, p.cxButtonCancelSucursal);

@@ -77,7 +77,7 @@ ClientsPage::ClientsPage(TDataModule2 *dataModule, QWidget *parent)
     addPageAction(QStringLiteral("EditClient"), QStringLiteral("&Modificar"), [this] { edit(); }, p.cxButtonEditCliente);
     addPageAction(QStringLiteral("SaveClient"), QStringLiteral("&Guardar"), [this] { save(); }, p.cxButtonSaveCliente);
     addPageAction(QStringLiteral("CancelClient"), QStringLiteral("&Cancelar"), [this] { cancel(); }, p.cxButtonCancelCliente);
-    addPageAction(QStringLiteral("searchEntidad"), QStringLiteral("Bu&scar..."), [this] { searchEntidad(); }, p.cxButtonSearchBancoCliente);
+    addPageAction(QStringLiteral("searchEntidad"), QStringLiteral("&Buscar..."), [this] { searchEntidad(); }, p.cxButtonSearchBancoCliente);
     // The branch's search button opens the same picker: a bank and a branch are chosen together.
     addPageAction(QStringLiteral("searchSucursal"), QStringLiteral("Busca&r..."), [this] { searchEntidad(); }, p.cxButtonSearchSucursalCliente);
     setupEditorKeys(p.cxGBCliente, p.cxDBTextEditCuentaCorrienteCliente, p.cxButtonSaveCliente, p.cxButtonCancelCliente);

@@ -9,6 +9,9 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QKeySequence>
+#include <QLabel>
+#include <QMultiHash>
+#include <QTabWidget>
 #include <QTest>
 #include <QToolBar>
 
@@ -51,6 +54,33 @@ private slots:
         QCOMPARE(buttonsWithoutMnemonic(billPicker), QStringList());
         ReportPreview preview({}, QStringLiteral("Letra 1"), QStringLiteral("letra-1.pdf"));
         QCOMPARE(buttonsWithoutMnemonic(preview), QStringList());
+    }
+
+    // On each page an Alt key reaches one control only: a letter shared by two
+    // would only move between them and never press the button.
+    void altKeysAreUniqueOnEachPage()
+    {
+        MainWindowFixture app;
+        auto *pages = app.find<QTabWidget>("MyPageControl");
+        QVERIFY(pages);
+        QStringList clashes;
+        for (int index = 0; index < pages->count(); ++index) {
+            QMultiHash<QKeySequence, QString> owners;
+            const QWidget *page = pages->widget(index);
+            for (const QAbstractButton *button : page->findChildren<QAbstractButton *>()) {
+                if (!isQtsOwn(button) && !QKeySequence::mnemonic(button->text()).isEmpty())
+                    owners.insert(QKeySequence::mnemonic(button->text()), button->objectName());
+            }
+            for (const QLabel *label : page->findChildren<QLabel *>()) {
+                if (label->buddy() && !QKeySequence::mnemonic(label->text()).isEmpty())
+                    owners.insert(QKeySequence::mnemonic(label->text()), label->objectName());
+            }
+            for (const QKeySequence &key : owners.uniqueKeys()) {
+                if (owners.count(key) > 1)
+                    clashes << pages->tabText(index) + " " + key.toString() + ": " + owners.values(key).join('/');
+            }
+        }
+        QVERIFY2(clashes.isEmpty(), qPrintable(clashes.join("; ")));
     }
 
     // Whichever of the bill's editors has the focus, Escape cancels the new
