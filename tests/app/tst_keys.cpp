@@ -83,6 +83,19 @@ private slots:
         QVERIFY2(clashes.isEmpty(), qPrintable(clashes.join("; ")));
     }
 
+    // Alt and the underlined letter press the button.
+    void altKeyPressesTheButton()
+    {
+        MainWindowFixture app;
+        QVERIFY(QTest::qWaitForWindowActive(&app.window()));
+        QVERIFY(app.trigger("GoVestamar"));
+        // A button pressed by its key shows itself pressed for a moment first.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::AltModifier);
+        QTRY_COMPARE(app.dm().DataSourceLetra->dataset()->state(), Dataset::State::Insert);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::AltModifier);
+        QTRY_COMPARE(app.dm().DataSourceLetra->dataset()->state(), Dataset::State::Browse);
+    }
+
     // Whichever of the bill's editors has the focus, Escape cancels the new
     // bill.
     void billsPageEscapeFromEveryEditor_data()
