@@ -551,6 +551,30 @@ private slots:
         QVERIFY(s.app.responder().messages().isEmpty());
     }
 
+    // A date that does not exist stays in its editor for correction and the
+    // save says why; once corrected, the bill is saved with it.
+    void impossibleDateStopsTheSave()
+    {
+        Scene s;
+        s.addBill();
+        auto *date = s.app.find<QWidget>("cxDBDateEditLibramiento")->findChild<QLineEdit *>("dateText");
+        QVERIFY(date);
+        date->setFocus();
+        QTest::keyClicks(date, "31/02/2026");
+        s.app.find<QWidget>("cxDBTextEdit1")->setFocus();
+        QVERIFY(s.app.trigger("SaveLetra"));
+        QCOMPARE(s.app.responder().takeTexts(), QStringList{"La fecha 31/02/2026 no existe."});
+        QCOMPARE(s.bill().state(), Dataset::State::Insert);
+        QCOMPARE(date->text(), QString("31/02/2026"));
+
+        date->selectAll();
+        QTest::keyClicks(date, "28022026");
+        QVERIFY(s.app.trigger("SaveLetra"));
+        QVERIFY(s.app.responder().takeTexts().isEmpty());
+        QCOMPARE(s.bill().state(), Dataset::State::Browse);
+        QCOMPARE(s.storedBill().value("fecha_lib").toString(), QString("2026-02-28 00:00:00"));
+    }
+
     // The line of the form the editor feeds is the payee's ("pagará usted ...
     // expresado a"), not the currency: its label and tooltip say so.
     void payeeEditorSaysWhatItFeeds()
