@@ -8,6 +8,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLibraryInfo>
+#include <QTranslator>
 
 #include <memory>
 
@@ -18,9 +20,20 @@ void makeExecutableFolderCurrent()
         throw DatabaseError(QStringLiteral("No se pudo usar la carpeta del programa (%1).").arg(folder));
 }
 
+bool installQtSpanishTranslations(QApplication &app)
+{
+    auto *translator = new QTranslator(&app);
+    if (!translator->load(QStringLiteral("qtbase_es"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return false;
+    }
+    return QApplication::installTranslator(translator);
+}
+
 int runVestamar(QApplication &app)
 {
     QLocale::setDefault(spanishLocale());
+    installQtSpanishTranslations(app);
     QApplication::setApplicationName(QStringLiteral("Vestamar"));
     QApplication::setOrganizationName(QStringLiteral("Vestamar"));
 

@@ -12,3 +12,8 @@ int runVestamar(QApplication &app);
 // program is found whatever folder it was started from. Throws DatabaseError
 // when the folder cannot be entered.
 void makeExecutableFolderCurrent();
+
+// Loads Qt's own Spanish texts (the buttons of message boxes, the file and
+// print dialogs) from Qt's translations folder; false when they are not
+// installed, and Qt's dialogs then stay in English.
+bool installQtSpanishTranslations(QApplication &app);

@@ -16,6 +16,7 @@
 #include "dataset/Table.h"
 #include "dataset/TrimBlanks.h"
 #include "dataset/WriteTransaction.h"
+#include "dbwidgets/DBDateEdit.h"
 #include "dbwidgets/DBGridColumn.h"
 #include "pagekit/EditMode.h"
 #include "pagekit/EditorKeys.h"
@@ -39,12 +40,12 @@ namespace {
 
 const RecordMessages letraMessages{
     QStringLiteral("No se pudo agregar una nueva letra."),
-    QStringLiteral("Realmente quiere eliminar la letra con todos sus vencimientos?"),
+    QStringLiteral("¿Realmente quiere eliminar la letra con todos sus vencimientos?"),
     QStringLiteral("No se pudo eliminar la letra seleccionada."),
     QStringLiteral("No se pudo pasar a modo edición con la letra seleccionada."),
     // The save appends the reason to this text.
-    QStringLiteral("No se pudo guardar los cambios de la letra. "),
-    QStringLiteral("Desea guardar los datos de la letra?"),
+    QStringLiteral("No se pudieron guardar los cambios de la letra. "),
+    QStringLiteral("¿Desea guardar los datos de la letra?"),
 };
 
 const QString ScheduleOutOfStep = QStringLiteral(
@@ -52,6 +53,18 @@ const QString ScheduleOutOfStep = QStringLiteral(
     "¿Desea generar los vencimientos de nuevo?");
 const QString GenerationFailed = QStringLiteral("Error generando los vencimientos.");
 const QString InstalmentsNotRemoved = QStringLiteral("Los vencimientos existentes no pudieron ser eliminados.");
+
+// Thirty years of monthly instalments is the longest schedule a bill gets;
+// more than five years of them is more often a typing slip than a plan.
+constexpr int MostInstalments = 360;
+constexpr int InstalmentsWithoutQuestion = 60;
+const QString InstalmentCountOutOfRange =
+    QStringLiteral("El número de vencimientos debe estar entre 1 y %1.").arg(MostInstalments);
+
+bool isAcceptedInstalmentCount(int count)
+{
+    return count >= 1 && count <= MostInstalments;
+}
 
 // The instalment grid is shown the rows once they are all written: following
 // every insert would lay the grid out again row after row.
@@ -129,11 +142,15 @@ BillsPage::BillsPage(TDataModule2 *dataModule, FormPrinting *printing, QWidget *
 
     DBGrid *grid = p.cxGridVencimientos;
     grid->setDataSource(dm->DataSourceVencimiento);
-    grid->addColumn(QStringLiteral("cxGridVencimientosDBTableViewlinea"), QStringLiteral("linea"), QStringLiteral("Nº"));
+    grid->addColumn(QStringLiteral("cxGridVencimientosDBTableViewlinea"), QStringLiteral("linea"), QStringLiteral("Nº"))
+        ->setWidthSample(QString::number(MostInstalments));
     grid->addColumn(QStringLiteral("cxGridVencimientosDBTableViewm180dias"), QStringLiteral("m180dias"), QStringLiteral("+180 días"));
-    grid->addColumn(QStringLiteral("cxGridVencimientosDBTableViewf_acepto"), QStringLiteral("f_acepto"), QStringLiteral("Aceptación"));
-    grid->addColumn(QStringLiteral("cxGridVencimientosDBTableViewfecha_venc"), QStringLiteral("fecha_venc"), QStringLiteral("Vencimiento"));
-    grid->addColumn(QStringLiteral("cxGridVencimientosDBTableViewimp_venc"), QStringLiteral("imp_venc"), QStringLiteral("Importe"));
+    grid->addColumn(QStringLiteral("cxGridVencimientosDBTableViewf_acepto"), QStringLiteral("f_acepto"), QStringLiteral("Aceptación"))
+        ->setWidthSample(QStringLiteral("00/00/0000"));
+    grid->addColumn(QStringLiteral("cxGridVencimientosDBTableViewfecha_venc"), QStringLiteral("fecha_venc"), QStringLiteral("Vencimiento"))
+        ->setWidthSample(QStringLiteral("00/00/0000"));
+    grid->addColumn(QStringLiteral("cxGridVencimientosDBTableViewimp_venc"), QStringLiteral("imp_venc"), QStringLiteral("Importe"))
+        ->setWidthSample(QStringLiteral("9.999.999,99"));
     grid->addColumn(QStringLiteral("cxGridVencimientosDBTableViewimprimir"), QStringLiteral("imprimir"), QStringLiteral("Imprimir"))
         ->setCheckable(true);
     connect(grid, &DBGrid::changeFailed, this, [](const QString &message) {
@@ -142,7 +159,7 @@ BillsPage::BillsPage(TDataModule2 *dataModule, FormPrinting *printing, QWidget *
 
     addPageAction(QStringLiteral("AddLetra"), QStringLiteral("&Añadir"), [this] { add(); }, p.cxButtonAddLetra);
     addPageAction(QStringLiteral("RemoveLetra"), QStringLiteral("E&liminar"), [this] { remove(); }, p.cxButtonDelLetra);
-    addPageAction(QStringLiteral("EditLetra"), QStringLiteral("&Modificar"), [this] { edit(); }, p.cxButtonEditLetra);
+    addPageAction(QStringLiteral("EditLetra"), QStringLiteral("Modi&ficar"), [this] { edit(); }, p.cxButtonEditLetra);
     addPageAction(QStringLiteral("SaveLetra"), QStringLiteral("&Guardar"), [this] { save(); }, p.cxButtonSaveLetra);
     addPageAction(QStringLiteral("CancelLetra"), QStringLiteral("&Cancelar"), [this] { cancel(); }, p.cxButtonCancelLetra);
     addPageAction(QStringLiteral("SelectLetra"), QStringLiteral("Letras a&nteriores..."), [this] { selectEarlierBill(); },
@@ -248,8 +265,8 @@ void BillsPage::setupPrintMarks()
         QString text;
         bool marked;
     } marks[] = {
-        {"MarcarTodos", "cxButtonMarcarTodos", QStringLiteral("Marcar &todos"), true},
-        {"MarcarNinguno", "cxButtonMarcarNinguno", QStringLiteral("Marcar ningun&o"), false},
+        {"MarcarTodos", "cxButtonMarcarTodos", QStringLiteral("Marcar to&dos"), true},
+        {"MarcarNinguno", "cxButtonMarcarNinguno", QStringLiteral("&Quitar las marcas"), false},
     };
     for (const auto &mark : marks) {
         auto *button = new QToolButton(ui->cxGroupBox4);
@@ -379,10 +396,24 @@ void BillsPage::save()
             setEditMode(false);
             return;
         }
+        // A date editor keeps a text that is no date for correction while the
+        // field holds the date from before: saving would store that one unseen.
+        for (DBDateEdit *date : {ui->cxDBDateEditLibramiento, ui->cxDBDateEditPrimerVencimiento, ui->cxDBDateEditAcepto}) {
+            if (date->hasInvalidText()) {
+                ShowInfoMessage(date->problem());
+                date->setFocus(Qt::OtherFocusReason);
+                return;
+            }
+        }
         // The editor keeps showing text that is no amount while the field
         // holds the amount from before: saving would store that one unseen.
         if (ui->cxDBTextEditImporte->hasInvalidText()) {
             ShowInfoMessage(QStringLiteral("El importe no es válido."));
+            return;
+        }
+        const QVariant count = bill.fieldValue(QStringLiteral("n_venc"));
+        if (!count.isNull() && !isAcceptedInstalmentCount(count.toInt())) {
+            ShowInfoMessage(InstalmentCountOutOfRange);
             return;
         }
         if (ui->cxDBLookupComboBoxCliente->displayText().isEmpty()
@@ -470,9 +501,9 @@ void BillsPage::generateInstalments(bool askBeforeReplacing)
         {p.cxDBTextEditImporte->displayText(),
          QStringLiteral("Usted debe especificar primeramente el importe")},
         {p.cxDBDateEditPrimerVencimiento->displayText(),
-         QStringLiteral("Usted debe especificar primeramente el la fecha del primer vencimiento")},
+         QStringLiteral("Usted debe especificar primeramente la fecha del primer vencimiento")},
         {p.cxDBDateEditAcepto->displayText(),
-         QStringLiteral("Usted debe especificar primeramente el la fecha de aceptación")},
+         QStringLiteral("Usted debe especificar primeramente la fecha de aceptación")},
     };
     for (const auto &[text, message] : entries) {
         if (trimBlanksAndControls(text).isEmpty()) {
@@ -481,18 +512,28 @@ void BillsPage::generateInstalments(bool askBeforeReplacing)
         }
     }
 
+    // A count stored before it was checked on saving still writes nothing.
+    const int count = bill->fieldValue(QStringLiteral("n_venc")).toInt();
+    if (!isAcceptedInstalmentCount(count)) {
+        ShowInfoMessage(InstalmentCountOutOfRange);
+        return;
+    }
+    if (count > InstalmentsWithoutQuestion
+        && !ConfirmMessage(QStringLiteral("Se van a generar %1 vencimientos. ¿Desea continuar?").arg(count)))
+        return;
+
     const bool replacing = lines->recordCount() > 0;
     if (replacing && askBeforeReplacing
-        && !ConfirmMessage(QStringLiteral("Usted ya genero previamente vencimientos para la letra seleccionada. "
-                                          "Si elige generarlos nuevamente los anteriores seran eliminados. "
-                                          "Desea generar los vencimientos?")))
+        && !ConfirmMessage(QStringLiteral("Usted ya generó previamente vencimientos para la letra seleccionada. "
+                                          "Si elige generarlos nuevamente los anteriores serán eliminados. "
+                                          "¿Desea generar los vencimientos?")))
         return;
 
     const QVariant letra = bill->fieldValue(QStringLiteral("codigo"));
     const QDateTime acceptance = bill->fieldValue(QStringLiteral("fecha_acepto")).toDateTime();
     const QList<InstalmentSchedule::Instalment> schedule = InstalmentSchedule::instalments(
         acceptance, bill->fieldValue(QStringLiteral("fecha_venc")).toDateTime(),
-        bill->fieldValue(QStringLiteral("periodic")).toInt(), bill->fieldValue(QStringLiteral("n_venc")).toInt());
+        bill->fieldValue(QStringLiteral("periodic")).toInt(), count);
     const QVariant amount = bill->fieldValue(QStringLiteral("imp_venc"));
 
     // Whatever happens, the grid shows what the table holds afterwards.

@@ -1,6 +1,7 @@
 #include "dbwidgets/DBDateEdit.h"
 
 #include "dataset/SpanishLocale.h"
+#include "dbwidgets/EntryMark.h"
 #include "dbwidgets/FieldBinding.h"
 
 #include <QCalendarWidget>
@@ -27,7 +28,7 @@ DBDateEdit::DBDateEdit(QWidget *parent)
     m_edit->setPlaceholderText(QStringLiteral("dd/mm/aaaa"));
     m_edit->setClearButtonEnabled(true);
     m_edit->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("[0-9/]{0,10}")), m_edit));
+        QRegularExpression(QStringLiteral("[0-9/.-]{0,10}")), m_edit));
     m_edit->installEventFilter(this);
 
     m_button->setObjectName(QStringLiteral("calendarButton"));
@@ -96,13 +97,63 @@ void DBDateEdit::showCalendar()
     m_calendar->setFocus(Qt::PopupFocusReason);
 }
 
+bool DBDateEdit::hasInvalidText() const
+{
+    return !problem().isEmpty();
+}
+
+QString DBDateEdit::problem() const
+{
+    return problemWith(m_edit->text());
+}
+
+namespace {
+
+// Day, month and year of a typed date, whether it exists or not; false when
+// the text does not have the shape of a date.
+bool splitDate(const QString &text, int &day, int &month, int &year)
+{
+    static const QRegularExpression separated(QStringLiteral("^(\\d{1,2})([/.-])(\\d{1,2})\\2(\\d{4}|\\d{2})$"));
+    static const QRegularExpression compact(QStringLiteral("^(\\d{2})()(\\d{2})(\\d{4}|\\d{2})$"));
+    QRegularExpressionMatch match = separated.match(text.trimmed());
+    if (!match.hasMatch())
+        match = compact.match(text.trimmed());
+    if (!match.hasMatch())
+        return false;
+    day = match.captured(1).toInt();
+    month = match.captured(3).toInt();
+    year = match.captured(4).toInt();
+    if (match.capturedLength(4) == 2)
+        year += 2000;
+    return true;
+}
+
+} // namespace
+
 QDate DBDateEdit::readDate(const QString &text)
 {
-    static const QRegularExpression pattern(QStringLiteral("^(\\d{1,2})/(\\d{1,2})/(\\d{4})$"));
-    const QRegularExpressionMatch match = pattern.match(text.trimmed());
-    if (!match.hasMatch())
+    int day = 0;
+    int month = 0;
+    int year = 0;
+    if (!splitDate(text, day, month, year))
         return QDate();
-    return QDate(match.captured(3).toInt(), match.captured(2).toInt(), match.captured(1).toInt());
+    return QDate(year, month, day);
+}
+
+QString DBDateEdit::problemWith(const QString &text)
+{
+    if (text.trimmed().isEmpty() || readDate(text).isValid())
+        return QString();
+    int day = 0;
+    int month = 0;
+    int year = 0;
+    if (splitDate(text, day, month, year)) {
+        return QStringLiteral("La fecha %1/%2/%3 no existe.")
+            .arg(day, 2, 10, QLatin1Char('0'))
+            .arg(month, 2, 10, QLatin1Char('0'))
+            .arg(year);
+    }
+    return QStringLiteral("«%1» no es una fecha: escríbala como dd/mm/aaaa.").arg(text.trimmed());
 }
 
 bool DBDateEdit::eventFilter(QObject *watched, QEvent *event)
@@ -112,7 +163,11 @@ bool DBDateEdit::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_edit && event->type() == QEvent::FocusOut
         && static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason) {
         m_binding->endTyping();
-        showFieldValue();
+        const QString problem = this->problem();
+        if (problem.isEmpty())
+            showFieldValue();
+        else
+            EntryMark::set(m_edit, problem);
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -123,19 +178,23 @@ void DBDateEdit::showFieldValue()
     const QString shown = value.isValid() ? value.toString(SpanishDateFormat) : QString();
     if (shown != m_edit->text())
         m_edit->setText(shown);
+    EntryMark::clear(m_edit);
 }
 
 void DBDateEdit::storeTypedText(const QString &text)
 {
     if (text.trimmed().isEmpty()) {
         m_binding->storeTypedText(QString());
+        EntryMark::clear(m_edit);
         return;
     }
     const QDate typed = readDate(text);
-    if (typed.isValid())
+    if (typed.isValid()) {
         m_binding->storeTypedText(typed.toString(SpanishDateFormat));
-    else
+        EntryMark::clear(m_edit);
+    } else {
         m_binding->restoreTypedValue();
+    }
 }
 
 void DBDateEdit::pickDate(QDate date)

@@ -11,10 +11,12 @@ class QLineEdit;
 class QToolButton;
 
 // A bound date editor that can be empty: the date is typed as dd/MM/yyyy
-// (day and month may have one digit) or picked from a Spanish calendar that
-// drops down from the button beside it. A whole date is stored as soon as it
-// is typed, an emptied editor makes the field null, and an unfinished date
-// leaves the field as it was until leaving the editor shows it again.
+// (day and month may have one digit; "-" or "." may separate them; the year
+// may have two digits; "15022026" is read too) or picked from a Spanish
+// calendar that drops down from the button beside it. A whole date is stored
+// as soon as it is typed and an emptied editor makes the field null. A text
+// that is no date leaves the field as it was; leaving the editor keeps that
+// text for correction and marks it with the reason.
 class DBDateEdit : public QWidget
 {
     Q_OBJECT
@@ -36,8 +38,18 @@ public:
     // Drops the calendar down, open at the date shown (today when empty).
     void showCalendar();
 
-    // Reads "31/01/2025" or "1/2/2025"; an invalid date for anything else.
+    // The text shown is neither empty nor a date: the field does not hold it.
+    bool hasInvalidText() const;
+    // Why the text shown is no date; empty when it is one or is empty.
+    QString problem() const;
+
+    // Reads "31/01/2025", "1/2/2025", "31-01-2025", "31.1.25", "31012025" or
+    // "310125"; an invalid date for anything else or for a day that does not
+    // exist. A two-digit year is one of 2000 to 2099.
     static QDate readDate(const QString &text);
+    // Why the text is no date ("La fecha 31/02/2026 no existe."); empty when
+    // it is one or is empty.
+    static QString problemWith(const QString &text);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

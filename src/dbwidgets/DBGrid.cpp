@@ -7,6 +7,9 @@
 #include "dbwidgets/DatasetTableModel.h"
 
 #include <QHeaderView>
+#include <QStyle>
+
+#include <algorithm>
 
 DBGrid::DBGrid(QWidget *parent)
     : QTableView(parent)
@@ -25,7 +28,7 @@ DBGrid::DBGrid(QWidget *parent)
     // afresh (not on every inserted row, which would lay the grid out again
     // for each one); a sample of rows is enough.
     horizontalHeader()->setResizeContentsPrecision(64);
-    connect(m_model, &QAbstractItemModel::modelReset, this, &QTableView::resizeColumnsToContents);
+    connect(m_model, &QAbstractItemModel::modelReset, this, &DBGrid::fitColumns);
     horizontalHeader()->setHighlightSections(false);
     connect(m_model, &DatasetTableModel::rowsSettled, this, &DBGrid::showDatasetRow);
     connect(m_model, &DatasetTableModel::changeFailed, this, &DBGrid::changeFailed);
@@ -49,8 +52,29 @@ DBGridColumn *DBGrid::addColumn(const QString &objectName, const QString &fieldN
 {
     auto *added = new DBGridColumn(objectName, fieldName, title, this);
     m_model->appendColumn(added);
-    resizeColumnToContents(m_model->columnCount() - 1);
+    const int index = m_model->columnCount() - 1;
+    connect(added, &DBGridColumn::changed, this, [this, index] { fitColumn(index); });
+    fitColumn(index);
     return added;
+}
+
+void DBGrid::fitColumns()
+{
+    for (int column = 0; column < m_model->columnCount(); ++column)
+        fitColumn(column);
+}
+
+// Rows are measured only as a sample, and rows added later not at all: the
+// heading and the column's sample set the least width.
+void DBGrid::fitColumn(int column)
+{
+    resizeColumnToContents(column);
+    const QString sample = m_model->column(column)->widthSample();
+    const int cellPadding = 2 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 8;
+    const int least = std::max(horizontalHeader()->sectionSizeHint(column),
+                               fontMetrics().horizontalAdvance(sample) + cellPadding);
+    if (columnWidth(column) < least)
+        setColumnWidth(column, least);
 }
 
 DBGridColumn *DBGrid::column(const QString &objectName) const

@@ -42,6 +42,9 @@ protected:
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
 
 private:
+    // Columns as wide as their contents, their headings and their samples.
+    void fitColumns();
+    void fitColumn(int column);
     void attachDataset();
     void showDatasetRow();
 

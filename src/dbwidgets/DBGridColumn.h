@@ -44,6 +44,15 @@ public:
     bool hasRowText() const { return bool(m_rowText); }
     QString rowText(const Dataset &dataset, int row) const { return m_rowText(dataset, row); }
 
+    // The widest value the column must show in full ("Masculino", "360"):
+    // the column is never narrower, whichever rows were measured.
+    void setWidthSample(const QString &sample)
+    {
+        m_widthSample = sample;
+        emit changed();
+    }
+    QString widthSample() const { return m_widthSample; }
+
 signals:
     // The heading or the lookup's texts changed: the column must be drawn again.
     void changed();
@@ -56,4 +65,5 @@ private:
     LookupList *m_lookup = nullptr;
     RowText m_rowText;
     bool m_checkable = false;
+    QString m_widthSample;
 };

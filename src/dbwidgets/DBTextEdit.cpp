@@ -3,6 +3,7 @@
 #include "dbwidgets/EntryMark.h"
 #include "dbwidgets/FieldBinding.h"
 
+#include <QApplication>
 #include <QFocusEvent>
 
 DBTextEdit::DBTextEdit(QWidget *parent)
@@ -57,6 +58,19 @@ void DBTextEdit::focusOutEvent(QFocusEvent *event)
         m_binding->endTyping();
         if (!hasInvalidText())
             showFieldValue();
+    }
+}
+
+void DBTextEdit::changeEvent(QEvent *event)
+{
+    QLineEdit::changeEvent(event);
+    if (event->type() == QEvent::ReadOnlyChange) {
+        QPalette shown = parentWidget() ? parentWidget()->palette() : QApplication::palette(this);
+        if (isReadOnly()) {
+            for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+                shown.setBrush(group, QPalette::Base, shown.brush(group, QPalette::Window));
+        }
+        setPalette(shown);
     }
 }
 

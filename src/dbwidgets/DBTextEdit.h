@@ -17,6 +17,9 @@ class FieldBinding;
 // dropped on leaving: it stays on screen with a mark (EntryMark) while the
 // field keeps the amount it had, so that a save can refuse it rather than
 // store the old amount unnoticed.
+//
+// A read-only editor (a code the database numbers, a figure worked out)
+// takes the window's colour behind its text, so it does not invite typing.
 class DBTextEdit : public QLineEdit
 {
     Q_OBJECT
@@ -41,6 +44,7 @@ public:
 
 protected:
     void focusOutEvent(QFocusEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void showFieldValue();

@@ -24,7 +24,8 @@ public:
 
 protected:
     // Creates the page's action `name`: run through the general error handler
-    // when it fires, and shown and run by `button` (if any).
+    // when it fires, and shown and run by `button` (if any), whose Alt key is
+    // the letter after "&" in the text.
     QAction *addPageAction(const QString &name, const QString &text, const std::function<void()> &handler,
                            QToolButton *button = nullptr);
 };

@@ -65,6 +65,12 @@ void saveRecord(const RecordPage &page)
     try {
         Dataset &dataset = datasetOf(page);
         if (dataset.isEditing()) {
+            const QString refused = page.refusal ? page.refusal(dataset) : QString();
+            if (!refused.isEmpty()) {
+                ShowInfoMessage(refused);
+                focus(page);
+                return;
+            }
             if (page.beforePost)
                 page.beforePost(dataset);
             dataset.post();

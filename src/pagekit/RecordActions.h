@@ -24,8 +24,9 @@ extern const QString CancelFailedMessage;
 
 // One register as its record actions see it: the dataset behind its data
 // source, the page's edit-mode switch, the editor that takes the focus on Add
-// and Edit, its texts, and optional steps run on a row just inserted and just
-// before a pending row is posted.
+// and Edit, its texts, optional steps run on a row just inserted and just
+// before a pending row is posted, and an optional check of the pending row
+// that says why it cannot be saved (empty when it can).
 struct RecordPage
 {
     DataSource *source;
@@ -34,11 +35,12 @@ struct RecordPage
     const RecordMessages &messages;
     std::function<void(Dataset &dataset)> afterInsert = {};
     std::function<void(Dataset &dataset)> beforePost = {};
+    std::function<QString(const Dataset &dataset)> refusal = {};
 };
 
 // The six record actions that every register shares. Each catches its own
 // failures and shows the register's fixed message (never the database's
-// text). A failed Add goes back to browsing; a failed Edit, Save or Cancel
+// text). A save the register's check refuses shows why and keeps editing. A failed Add goes back to browsing; a failed Edit, Save or Cancel
 // leaves the page editing; Remove ends in browsing once the user said Yes.
 void addRecord(const RecordPage &page);
 void removeRecord(const RecordPage &page);

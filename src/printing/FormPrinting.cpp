@@ -10,6 +10,7 @@
 #include "dataset/Table.h"
 #include "dataset/TrimBlanks.h"
 #include "pagekit/Utils.h"
+#include "printing/ElementCaptions.h"
 #include "printing/FormatPositions.h"
 #include "printing/PrintQuery.h"
 #include "printing/StampSummaryDocument.h"
@@ -93,7 +94,7 @@ void FormPrinting::LoadVencimientosToPrint(const QString &billCode)
         if (!query->eof())
             query->first();
     } catch (const std::exception &) {
-        ShowErrorMessage(QStringLiteral("No se pudo cargar los vencimientos a imprimir"));
+        ShowErrorMessage(QStringLiteral("No se pudieron cargar los vencimientos a imprimir"));
     }
 }
 
@@ -281,10 +282,11 @@ void FormPrinting::ConfigFormato()
     ReportFormato.setDeviceType(Report::DeviceScreen);
     ppDesigner1->setReport(&ReportFormato);
     ppDesigner1->setCaption(QStringLiteral("Modificando la disposición de los elementos"));
+    ppDesigner1->setElementCaptions(ElementCaptions::all());
     ppDesigner1->setIcon(m_window->windowIcon());
     ApplyFormatPositions(ReportFormato.pageHeaderBand());
     ppDesigner1->showModal();
-    if (ConfirmMessage(QStringLiteral("Desea guardar la configuración de los elementos en el formato seleccionado?")))
+    if (ConfirmMessage(QStringLiteral("¿Desea guardar la configuración de los elementos en el formato seleccionado?")))
         SaveFormatPositions();
 }
 

@@ -14,10 +14,10 @@ namespace {
 
 const RecordMessages formatoMessages{
     QStringLiteral("No se pudo agregar el nuevo formato."),
-    QStringLiteral("Desea eliminar el formato seleccionado?"),
+    QStringLiteral("¿Desea eliminar el formato seleccionado?"),
     QStringLiteral("No se pudo eliminar el formato seleccionado."),
     QStringLiteral("No se pudo pasar a modo edición con el formato seleccionado."),
-    QStringLiteral("No se pudo guardar los cambios del formato."),
+    QStringLiteral("No se pudieron guardar los cambios del formato."),
     QString(), // the formats page asks nothing when left
 };
 

@@ -2,10 +2,15 @@
 
 #include "data/UdataModule.h"
 #include "dataset/DataSource.h"
+#include "dataset/JetDialect.h"
+#include "dataset/Query.h"
+#include "dataset/TrimBlanks.h"
+#include "dataset/WriteTransaction.h"
 #include "pagekit/EditMode.h"
 #include "pagekit/EditorKeys.h"
 #include "pagekit/GeneralErrorHandler.h"
 #include "pagekit/Utils.h"
+#include "reference/RegisterLookup.h"
 #include "ui_PageBancos.h"
 
 #include <QAction>
@@ -14,26 +19,39 @@ namespace {
 
 const RecordMessages bancoMessages{
     QStringLiteral("No se pudo agregar un nuevo banco."),
-    QStringLiteral("Realmente quiere eliminar el banco?"),
+    QStringLiteral("¿Realmente quiere eliminar el banco?"),
     QStringLiteral("No se pudo eliminar el banco seleccionado."),
     QStringLiteral("No se pudo pasar a modo edición con el banco seleccionado."),
-    QStringLiteral("No se pudo guardar los cambios del banco."),
-    QStringLiteral("Desea guardar los datos del banco?"),
+    QStringLiteral("No se pudieron guardar los cambios del banco."),
+    QStringLiteral("¿Desea guardar los datos del banco?"),
 };
 
 const RecordMessages sucursalMessages{
     QStringLiteral("No se pudo agregar una nueva sucursal."),
-    QStringLiteral("Realmente quiere eliminar la sucursal?"),
+    QStringLiteral("¿Realmente quiere eliminar la sucursal?"),
     QStringLiteral("No se pudo eliminar la sucursal seleccionada."),
     QStringLiteral("No se pudo pasar a modo edición con la sucursal seleccionada."),
-    QStringLiteral("No se pudo guardar los cambios de la sucursal."),
-    QStringLiteral("Desea guardar los datos de la sucursal?"),
+    QStringLiteral("No se pudieron guardar los cambios de la sucursal."),
+    QStringLiteral("¿Desea guardar los datos de la sucursal?"),
 };
 
 bool isEditing(const DataSource *source)
 {
     const Dataset *dataset = source->dataset();
     return dataset && dataset->isEditing();
+}
+
+QString textOf(const Dataset &dataset, const char *field)
+{
+    return trimBlanksAndControls(dataset.fieldValue(QString::fromLatin1(field)).toString());
+}
+
+// A code kept by the row being edited is its own; any other code must be free.
+bool takesAnotherRowsCode(const Dataset &dataset, const QString &code, const QString &codeBeforeEdit, int rowsWithCode)
+{
+    if (dataset.state() == Dataset::State::Edit && code == codeBeforeEdit)
+        return false;
+    return rowsWithCode > 0;
 }
 
 } // namespace
@@ -74,12 +92,12 @@ BanksPage::BanksPage(TDataModule2 *dataModule, QWidget *parent)
     addPageAction(QStringLiteral("EditBank"), QStringLiteral("&Modificar"), [this] { editBank(); }, p.ButtonEditBank);
     addPageAction(QStringLiteral("SaveBank"), QStringLiteral("&Guardar"), [this] { saveBank(); }, p.ButtonSaveBank);
     addPageAction(QStringLiteral("CancelBank"), QStringLiteral("&Cancelar"), [this] { cancelBank(); }, p.ButtonCancelBank);
-    addPageAction(QStringLiteral("AddSucursal"), QStringLiteral("Añadir"), [this] { addSucursal(); }, p.cxButtonAddSucursal);
-    addPageAction(QStringLiteral("RemoveSucursal"), QStringLiteral("Eliminar"), [this] { removeSucursal(); }, p.cxButtonDelSucursal);
-    addPageAction(QStringLiteral("EditSucursal"), QStringLiteral("Modificar"), [this] { editSucursal(); }, p.cxButtonEditSucursal);
-    QAction *saveBranch = addPageAction(QStringLiteral("SaveSucursal"), QStringLiteral("Guardar"), [this] { saveSucursal(); },
+    addPageAction(QStringLiteral("AddSucursal"), QStringLiteral("Añadi&r"), [this] { addSucursal(); }, p.cxButtonAddSucursal);
+    addPageAction(QStringLiteral("RemoveSucursal"), QStringLiteral("Elim&inar"), [this] { removeSucursal(); }, p.cxButtonDelSucursal);
+    addPageAction(QStringLiteral("EditSucursal"), QStringLiteral("Modi&ficar"), [this] { editSucursal(); }, p.cxButtonEditSucursal);
+    QAction *saveBranch = addPageAction(QStringLiteral("SaveSucursal"), QStringLiteral("G&uardar"), [this] { saveSucursal(); },
                                         p.cxButtonSaveSucursal);
-    addPageAction(QStringLiteral("CancelSucursal"), QStringLiteral("Cancelar"), [this] { cancelSucursal(); }, p.cxButtonCancelSucursal);
+    addPageAction(QStringLiteral("CancelSucursal"), QStringLiteral("Canc&elar"), [this] { cancelSucursal(); }, p.cxButtonCancelSucursal);
     // The branch half shows the current bank's branches: when the bank
     // changes, or a bank is stored or dropped, its browsing controls follow
     // the new branch list. A branch half in editing mode is left alone: it may
@@ -91,6 +109,11 @@ BanksPage::BanksPage(TDataModule2 *dataModule, QWidget *parent)
     };
     connect(branches->dataset(), &Dataset::rowsReset, this, refreshBranches);
     connect(bankSet, &Dataset::stateChanged, this, refreshBranches);
+
+    connect(bankSet, &Dataset::afterEdit, this,
+            [this, bankSet] { m_bankCodeBeforeEdit = textOf(*bankSet, "codigo"); });
+    connect(branches->dataset(), &Dataset::afterEdit, this,
+            [this, branches] { m_branchCodeBeforeEdit = textOf(*branches->dataset(), "codigo"); });
 
     setupEditorKeys(p.GrupoEditionForBank, p.cxDBTextNombreBanco, p.ButtonSaveBank, p.ButtonCancelBank);
     setupEditorKeys(p.GrupoEditionSucursal, p.cxDBTextEdit12, p.cxButtonSaveSucursal, p.cxButtonCancelSucursal);
@@ -147,7 +170,29 @@ void BanksPage::setSucursalEditMode(bool editing)
 RecordPage BanksPage::bancoRecords()
 {
     return {dm->DataSourceBancos, [this](bool editing) { setBancoEditMode(editing); },
-            ui->cxDBTextCodigoBanco, bancoMessages};
+            ui->cxDBTextCodigoBanco, bancoMessages, {}, {},
+            [this](const Dataset &bank) { return bankRefusal(bank); }};
+}
+
+QString BanksPage::bankRefusal(const Dataset &bank) const
+{
+    if (textOf(bank, "nombre").isEmpty())
+        return QStringLiteral("Debe indicar el nombre del banco.");
+    const QString code = textOf(bank, "codigo");
+    if (takesAnotherRowsCode(bank, code, m_bankCodeBeforeEdit, RegisterLookup(dm->connection()).banksWithCode(code)))
+        return QStringLiteral("Ya existe un banco con el código %1.").arg(code);
+    return QString();
+}
+
+// The branch is checked within the bank it is saved under.
+QString BanksPage::branchRefusal(const Dataset &branch) const
+{
+    const QString bank = textOf(*dm->DataSourceBancos->dataset(), "codigo");
+    const QString code = textOf(branch, "codigo");
+    if (takesAnotherRowsCode(branch, code, m_branchCodeBeforeEdit,
+                             RegisterLookup(dm->connection()).branchesWithCode(bank, code)))
+        return QStringLiteral("Ya existe una sucursal con el código %1 en el banco %2.").arg(code, bank);
+    return QString();
 }
 
 // Every saved branch, new or edited, belongs to the bank current at that moment.
@@ -159,7 +204,8 @@ RecordPage BanksPage::sucursalRecords()
                 const Dataset *banks = dm->DataSourceBancos->dataset();
                 branch.setFieldValue(QStringLiteral("banco"),
                                      banks->fieldValue(QStringLiteral("codigo")));
-            }};
+            },
+            [this](const Dataset &branch) { return branchRefusal(branch); }};
 }
 
 void BanksPage::browse()
@@ -181,7 +227,46 @@ bool BanksPage::hasPendingChange() const
 }
 
 void BanksPage::addBank() { addRecord(bancoRecords()); }
-void BanksPage::removeBank() { removeRecord(bancoRecords()); }
+// A bank goes with its branches, in one transaction: branches left behind
+// could no longer be reached, and would come back under a bank given the
+// same code later.
+void BanksPage::removeBank()
+{
+    Dataset &bank = *dm->DataSourceBancos->dataset();
+    const Dataset *branches = dm->DataSourceSucursales->dataset();
+    const int branchCount = branches && branches->isActive() ? branches->recordCount() : 0;
+    if (branchCount == 0) {
+        removeRecord(bancoRecords());
+        return;
+    }
+    const QString code = textOf(bank, "codigo");
+    const QString question =
+        branchCount == 1
+            ? QStringLiteral("El banco %1 tiene una sucursal. ¿Desea eliminar el banco junto con su sucursal?").arg(code)
+            : QStringLiteral("El banco %1 tiene %2 sucursales. ¿Desea eliminar el banco junto con sus sucursales?")
+                  .arg(code, QString::number(branchCount));
+    if (!ConfirmMessage(question))
+        return;
+    bool removed = false;
+    try {
+        WriteTransaction transaction(dm->connection());
+        Query scratch(dm->connection());
+        scratch.setSql(QStringLiteral("DELETE * FROM sucursales WHERE banco = \"") + escapeJetText(code)
+                       + QStringLiteral("\""));
+        scratch.execute();
+        bank.remove();
+        removed = true;
+        transaction.commit();
+    } catch (const std::exception &) {
+        // A bank dropped from the page but not from the file comes back.
+        if (removed) {
+            bank.close();
+            bank.open();
+        }
+        ShowErrorMessage(bancoMessages.removeFailed);
+    }
+    setBancoEditMode(false);
+}
 void BanksPage::editBank() { editRecord(bancoRecords()); }
 void BanksPage::saveBank() { saveRecord(bancoRecords()); }
 void BanksPage::cancelBank() { cancelRecord(bancoRecords()); }

@@ -3,9 +3,12 @@
 #include "pagekit/Page.h"
 #include "pagekit/RecordActions.h"
 
+#include <QString>
+
 #include <memory>
 
 namespace Ui { class PageBancos; }
+class Dataset;
 class TDataModule2;
 
 // The banks and their branches: two halves, each a grid, editors and record
@@ -38,7 +41,13 @@ public:
 private:
     RecordPage bancoRecords();
     RecordPage sucursalRecords();
+    QString bankRefusal(const Dataset &bank) const;
+    QString branchRefusal(const Dataset &branch) const;
 
     std::unique_ptr<Ui::PageBancos> ui;
     TDataModule2 *const dm;
+    // The codes of the rows being edited, as stored: keeping its own code is
+    // no duplicate.
+    QString m_bankCodeBeforeEdit;
+    QString m_branchCodeBeforeEdit;
 };

@@ -2,10 +2,13 @@
 
 #include "data/UdataModule.h"
 #include "dataset/DataSource.h"
+#include "dataset/TrimBlanks.h"
+#include "dbwidgets/EntryMark.h"
 #include "pagekit/EditMode.h"
 #include "pagekit/EditorKeys.h"
 #include "pagekit/Utils.h"
 #include "reference/CheckMarks.h"
+#include "reference/RegisterLookup.h"
 #include "reference/UBancos.h"
 #include "ui_PageClientes.h"
 
@@ -15,11 +18,11 @@ namespace {
 
 const RecordMessages clienteMessages{
     QStringLiteral("No se pudo agregar un nuevo cliente."),
-    QStringLiteral("Realmente quiere eliminar el cliente?"),
+    QStringLiteral("¿Realmente quiere eliminar el cliente?"),
     QStringLiteral("No se pudo eliminar el cliente seleccionado."),
     QStringLiteral("No se pudo pasar a modo edición con el cliente seleccionado."),
-    QStringLiteral("No se pudo guardar los cambios del cliente."),
-    QStringLiteral("Desea guardar los datos del cliente?"),
+    QStringLiteral("No se pudieron guardar los cambios del cliente."),
+    QStringLiteral("¿Desea guardar los datos del cliente?"),
 };
 
 } // namespace
@@ -61,6 +64,9 @@ ClientsPage::ClientsPage(TDataModule2 *dataModule, QWidget *parent)
     for (DBTextEdit *part : {p.cxDBTextEditCodigoBancoCliente, p.cxDBTextEditCodigoSucursalCliente,
                              p.cxDBTextEditDCCliente, p.cxDBTextEditCuentaCorrienteCliente})
         connect(part, &QLineEdit::textChanged, this, [this] { showAccountCheck(); });
+    // Only what the clerk types fills a name: a row shown keeps its own.
+    connect(p.cxDBTextEditCodigoBancoCliente, &QLineEdit::textEdited, this, [this] { fillBankName(); });
+    connect(p.cxDBTextEditCodigoSucursalCliente, &QLineEdit::textEdited, this, [this] { fillBranchName(); });
     connect(p.cxDBTextEditCIFCliente, &QLineEdit::textChanged, this,
             [this] { CheckMarks::showTaxId(ui->cxDBTextEditCIFCliente); });
     showAccountCheck();
@@ -71,9 +77,9 @@ ClientsPage::ClientsPage(TDataModule2 *dataModule, QWidget *parent)
     addPageAction(QStringLiteral("EditClient"), QStringLiteral("&Modificar"), [this] { edit(); }, p.cxButtonEditCliente);
     addPageAction(QStringLiteral("SaveClient"), QStringLiteral("&Guardar"), [this] { save(); }, p.cxButtonSaveCliente);
     addPageAction(QStringLiteral("CancelClient"), QStringLiteral("&Cancelar"), [this] { cancel(); }, p.cxButtonCancelCliente);
-    addPageAction(QStringLiteral("searchEntidad"), QStringLiteral("Buscar..."), [this] { searchEntidad(); }, p.cxButtonSearchBancoCliente);
+    addPageAction(QStringLiteral("searchEntidad"), QStringLiteral("&Buscar..."), [this] { searchEntidad(); }, p.cxButtonSearchBancoCliente);
     // The branch's search button opens the same picker: a bank and a branch are chosen together.
-    addPageAction(QStringLiteral("searchSucursal"), QStringLiteral("Buscar..."), [this] { searchEntidad(); }, p.cxButtonSearchSucursalCliente);
+    addPageAction(QStringLiteral("searchSucursal"), QStringLiteral("Busca&r..."), [this] { searchEntidad(); }, p.cxButtonSearchSucursalCliente);
     setupEditorKeys(p.cxGBCliente, p.cxDBTextEditCuentaCorrienteCliente, p.cxButtonSaveCliente, p.cxButtonCancelCliente);
 }
 
@@ -105,6 +111,22 @@ RecordPage ClientsPage::records()
                 const Dataset *branches = dm->DataSourceSucursales->dataset();
                 client.setFieldValue(QStringLiteral("poblacion_sucursal"),
                                      branches->fieldValue(QStringLiteral("poblacion")));
+                // A registered code carries its register's name, whatever
+                // name was typed beside it.
+                const RegisterLookup registers(dm->connection());
+                const QString bank = client.fieldValue(QStringLiteral("entidad")).toString();
+                if (const auto name = registers.bankName(bank))
+                    client.setFieldValue(QStringLiteral("nombre_entidad"), *name);
+                if (const auto name = registers.branchName(bank, client.fieldValue(QStringLiteral("oficina")).toString()))
+                    client.setFieldValue(QStringLiteral("nombre_oficina"), *name);
+            },
+            [](const Dataset &client) {
+                const auto blank = [&client](const char *field) {
+                    return trimBlanksAndControls(client.fieldValue(QString::fromLatin1(field)).toString()).isEmpty();
+                };
+                return blank("nombre") && blank("apellidos")
+                           ? QStringLiteral("Debe indicar el nombre o los apellidos del cliente.")
+                           : QString();
             }};
 }
 
@@ -133,7 +155,45 @@ BankAccountCheck ClientsPage::showAccountCheck()
          p.cxDBTextEditCuentaCorrienteCliente});
     p.labelCuentaCliente->setText(check.message);
     p.cxDBTextEditIBANCliente->setText(check.formattedIban);
+    markCodesOutsideTheRegister();
     return check;
+}
+
+// A code the register lacks is marked beside what the account check says.
+void ClientsPage::markCodesOutsideTheRegister()
+{
+    auto &p = *ui;
+    const RegisterLookup registers(dm->connection());
+    const QString bank = p.cxDBTextEditCodigoBancoCliente->text().trimmed();
+    const QString branch = p.cxDBTextEditCodigoSucursalCliente->text().trimmed();
+    const auto mark = [](QLineEdit *editor, const QString &reason) {
+        const QString before = EntryMark::reason(editor);
+        EntryMark::set(editor, before.isEmpty() ? reason : before + QLatin1Char('\n') + reason);
+    };
+    if (!bank.isEmpty() && !registers.bankName(bank))
+        mark(p.cxDBTextEditCodigoBancoCliente, QStringLiteral("El banco %1 no está en el registro de bancos.").arg(bank));
+    else if (!branch.isEmpty() && !registers.branchName(bank, branch))
+        mark(p.cxDBTextEditCodigoSucursalCliente,
+             QStringLiteral("El banco %1 no tiene ninguna sucursal con el código %2 en el registro.").arg(bank, branch));
+}
+
+// A typed code brings its name from the register, and a code the register
+// lacks takes away the name of the bank typed before it.
+void ClientsPage::fillBankName()
+{
+    auto &p = *ui;
+    const auto name = RegisterLookup(dm->connection()).bankName(p.cxDBTextEditCodigoBancoCliente->text().trimmed());
+    p.cxDBTextEditNombreBancoCliente->setTypedText(name.value_or(QString()));
+    fillBranchName();
+}
+
+void ClientsPage::fillBranchName()
+{
+    auto &p = *ui;
+    const auto name = RegisterLookup(dm->connection())
+                          .branchName(p.cxDBTextEditCodigoBancoCliente->text().trimmed(),
+                                      p.cxDBTextEditCodigoSucursalCliente->text().trimmed());
+    p.cxDBTextEditNombreSucursalCliente->setTypedText(name.value_or(QString()));
 }
 
 void ClientsPage::searchEntidad()

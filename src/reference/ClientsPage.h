@@ -37,6 +37,9 @@ private:
     // The account's check as the user types and as rows change: the marks,
     // the line under the account and its IBAN.
     BankAccountCheck showAccountCheck();
+    void fillBankName();
+    void fillBranchName();
+    void markCodesOutsideTheRegister();
 
     std::unique_ptr<Ui::PageClientes> ui;
     TDataModule2 *const dm;

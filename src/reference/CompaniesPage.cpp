@@ -2,6 +2,7 @@
 
 #include "data/UdataModule.h"
 #include "dataset/DataSource.h"
+#include "dataset/TrimBlanks.h"
 #include "pagekit/EditMode.h"
 #include "pagekit/EditorKeys.h"
 #include "reference/CheckMarks.h"
@@ -13,11 +14,11 @@ namespace {
 
 const RecordMessages empresaMessages{
     QStringLiteral("No se pudo agregar una nueva empresa."),
-    QStringLiteral("Realmente quiere eliminar esta empresa?"),
+    QStringLiteral("¿Realmente quiere eliminar esta empresa?"),
     QStringLiteral("No se pudo eliminar la empresa seleccionada."),
     QStringLiteral("No se pudo pasar a modo edición en la empresa seleccionada."),
-    QStringLiteral("No se pudo guardar los cambios en la empresa."),
-    QStringLiteral("Desea guardar los datos de la empresa?"),
+    QStringLiteral("No se pudieron guardar los cambios en la empresa."),
+    QStringLiteral("¿Desea guardar los datos de la empresa?"),
 };
 
 } // namespace
@@ -72,7 +73,12 @@ void CompaniesPage::setEditMode(bool editing)
 RecordPage CompaniesPage::records()
 {
     return {dm->DataSourceEmpresa, [this](bool editing) { setEditMode(editing); },
-            ui->cxDBTextEditNombreEmpresa, empresaMessages};
+            ui->cxDBTextEditNombreEmpresa, empresaMessages, {}, {},
+            [](const Dataset &company) {
+                return trimBlanksAndControls(company.fieldValue(QStringLiteral("nombre")).toString()).isEmpty()
+                           ? QStringLiteral("Debe indicar el nombre de la empresa.")
+                           : QString();
+            }};
 }
 
 void CompaniesPage::browse() { setEditMode(false); }

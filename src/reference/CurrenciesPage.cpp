@@ -11,11 +11,11 @@ namespace {
 
 const RecordMessages monedaMessages{
     QStringLiteral("No se pudo agregar una nueva moneda."),
-    QStringLiteral("Realmente quiere eliminar la moneda?"),
+    QStringLiteral("¿Realmente quiere eliminar la moneda?"),
     QStringLiteral("No se pudo eliminar la moneda seleccionada."),
     QStringLiteral("No se pudo pasar a modo edición con la moneda seleccionada."),
-    QStringLiteral("No se pudo guardar los cambios de la moneda."),
-    QStringLiteral("Desea guardar los datos de la moneda?"),
+    QStringLiteral("No se pudieron guardar los cambios de la moneda."),
+    QStringLiteral("¿Desea guardar los datos de la moneda?"),
 };
 
 } // namespace
@@ -32,6 +32,7 @@ CurrenciesPage::CurrenciesPage(TDataModule2 *dataModule, QWidget *parent)
     p.cxGridMoneda->addColumn(QStringLiteral("cxGridMonedaDBTableViewconcepto"), QStringLiteral("concepto"), QStringLiteral("Nombre"));
     DBGridColumn *gender = p.cxGridMoneda->addColumn(QStringLiteral("cxGridMonedaDBTableViewgenero"), QStringLiteral("genero"), QStringLiteral("Género"));
     gender->setLookup(dm->DataSourceGenero, QStringLiteral("codigo"), QStringLiteral("descripcion"));
+    gender->setWidthSample(QStringLiteral("Masculino"));
     p.cxGridMoneda->addColumn(QStringLiteral("cxGridMonedaDBTableViewsimbolo"), QStringLiteral("simbolo"), QStringLiteral("Símbolo"));
     p.cxGridMoneda->addColumn(QStringLiteral("cxGridMonedaDBTableViewdecimales"), QStringLiteral("decimales"), QStringLiteral("Decimales"));
 

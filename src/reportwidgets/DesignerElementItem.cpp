@@ -24,25 +24,27 @@ namespace {
 constexpr double PaintDotsPerMm = 10;
 constexpr double HandlePixels = 7;
 
-// Edges that a gesture moved land on whole hundredths of a millimetre, the
-// precision positions are stored with; the others stay exactly as they were.
-QRectF roundMovedEdges(const QRectF &before, const QRectF &after)
+// Edges that a gesture moved land on the scene's grid (or on whole
+// hundredths of a millimetre, the precision positions are stored with); the
+// others stay exactly as they were.
+QRectF roundMovedEdges(const DesignerScene &scene, const QRectF &before, const QRectF &after)
 {
-    auto edge = [](double was, double now) { return was == now ? now : roundToHundredths(now); };
+    auto edge = [&scene](double was, double now) { return was == now ? now : scene.snapped(now); };
     return QRectF(QPointF(edge(before.left(), after.left()), edge(before.top(), after.top())),
                   QPointF(edge(before.right(), after.right()), edge(before.bottom(), after.bottom())));
 }
 
-QRectF movedRect(const QRectF &before, const QPointF &delta)
+QRectF movedRect(const DesignerScene &scene, const QRectF &before, const QPointF &delta)
 {
     QRectF after = before;
-    after.moveTo(delta.x() != 0 ? roundToHundredths(before.left() + delta.x()) : before.left(),
-                 delta.y() != 0 ? roundToHundredths(before.top() + delta.y()) : before.top());
+    after.moveTo(delta.x() != 0 ? scene.snapped(before.left() + delta.x()) : before.left(),
+                 delta.y() != 0 ? scene.snapped(before.top() + delta.y()) : before.top());
     return after;
 }
 
-// The element as the renderer draws it, with its field name standing in for data.
-PreparedItem designItem(const ReportElement &element)
+// The element as the renderer draws it, with its field name standing in for
+// data; a data field with a caption reads "caption (field)".
+PreparedItem designItem(const ReportElement &element, const QString &caption)
 {
     QString text;
     switch (element.kind()) {
@@ -54,6 +56,8 @@ PreparedItem designItem(const ReportElement &element)
     case ReportElement::Kind::DataText: {
         const auto &data = static_cast<const DataTextElement &>(element);
         text = data.fieldName().isEmpty() ? data.userName() : data.fieldName();
+        if (!caption.isEmpty())
+            text = QStringLiteral("%1 (%2)").arg(caption, text);
         break;
     }
     case ReportElement::Kind::SubReport:
@@ -80,6 +84,9 @@ void DesignerElementItem::syncFromModel()
     prepareGeometryChange();
     m_size = m_element->geometry().size();
     setPos(band.topLeft() + m_element->geometry().topLeft());
+    const QString caption = m_scene->captionOf(*m_element);
+    setToolTip(caption.isEmpty() ? m_element->userName()
+                                 : QStringLiteral("%1 (%2)").arg(caption, m_element->userName()));
     update();
 }
 
@@ -97,7 +104,7 @@ QRectF DesignerElementItem::boundingRect() const
 void DesignerElementItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
 {
     const QRectF box(QPointF(0, 0), m_size);
-    const PreparedItem item = designItem(*m_element);
+    const PreparedItem item = designItem(*m_element, m_scene->captionOf(*m_element));
     painter->save();
     painter->scale(1 / PaintDotsPerMm, 1 / PaintDotsPerMm);
     if (item.kind != PreparedItem::Kind::Image || !item.image.isNull())
@@ -252,12 +259,12 @@ void DesignerElementItem::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
     QList<GeometryCommand::Change> changes;
     if (m_handle != Handle::None) {
         const QRectF before = m_element->geometry();
-        changes.append({m_element, before, roundMovedEdges(before, resized(before, m_handle, delta))});
+        changes.append({m_element, before, roundMovedEdges(*m_scene, before, resized(before, m_handle, delta))});
     } else {
         for (auto it = m_dragStart.cbegin(); it != m_dragStart.cend(); ++it) {
             ReportElement *element = it.key()->element();
             const QRectF before = element->geometry();
-            changes.append({element, before, movedRect(before, delta)});
+            changes.append({element, before, movedRect(*m_scene, before, delta)});
         }
     }
     m_dragStart.clear();

@@ -1,5 +1,7 @@
 #include "reportwidgets/DesignerScene.h"
 
+#include "report/Millimetres.h"
+
 #include "dataset/SpanishLocale.h"
 #include "reportwidgets/DesignerElementItem.h"
 #include "reportwidgets/LayoutEditor.h"
@@ -7,6 +9,8 @@
 
 #include <QGraphicsView>
 #include <QPainter>
+
+#include <cmath>
 
 QString DesignerScene::bandCaption(const ReportBand &band)
 {
@@ -149,6 +153,25 @@ void DesignerScene::addItem(ReportElement *element)
 void DesignerScene::removeItem(ReportElement *element)
 {
     delete m_items.take(element);
+}
+
+void DesignerScene::setElementCaptions(const QHash<QString, QString> &captions)
+{
+    m_captions = captions;
+    for (DesignerElementItem *item : std::as_const(m_items))
+        item->syncFromModel();
+}
+
+QString DesignerScene::captionOf(const ReportElement &element) const
+{
+    return m_captions.value(element.userName());
+}
+
+double DesignerScene::snapped(double position) const
+{
+    if (m_snapStep <= 0)
+        return roundToHundredths(position);
+    return roundToHundredths(std::round(position / m_snapStep) * m_snapStep);
 }
 
 void DesignerScene::drawBackground(QPainter *painter, const QRectF &rect)

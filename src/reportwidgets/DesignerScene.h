@@ -42,6 +42,18 @@ public:
     // must stay the same on screen at every zoom (handles).
     double pixelsPerMm() const;
 
+    // Readable captions of the elements, by technical (user) name; an
+    // element without one shows its name alone.
+    void setElementCaptions(const QHash<QString, QString> &captions);
+    QString captionOf(const ReportElement &element) const;
+
+    // Edges a mouse gesture moves land on this grid, in millimetres; 0 leaves
+    // them on whole hundredths, the precision positions are stored with.
+    static constexpr double DefaultSnapStep = 0.5;
+    double snapStep() const { return m_snapStep; }
+    void setSnapStep(double step) { m_snapStep = step; }
+    double snapped(double position) const;
+
 protected:
     void drawBackground(QPainter *painter, const QRectF &rect) override;
 
@@ -58,4 +70,6 @@ private:
     LayoutEditor *m_editor;
     QList<BandArea> m_areas;
     QHash<const ReportElement *, DesignerElementItem *> m_items;
+    QHash<QString, QString> m_captions;
+    double m_snapStep = DefaultSnapStep;
 };

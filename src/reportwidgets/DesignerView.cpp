@@ -11,6 +11,7 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
 
 DesignerView::DesignerView(QWidget *parent)
@@ -51,6 +52,20 @@ void DesignerView::setZoom(double zoom)
     m_topRuler->update();
     m_leftRuler->update();
     emit zoomChanged(m_zoom);
+}
+
+void DesignerView::zoomToFit()
+{
+    const QRectF drawing = scene() ? scene()->itemsBoundingRect().united(sceneRect()) : QRectF();
+    const QSize area = viewport()->size();
+    if (drawing.isEmpty() || area.isEmpty())
+        return;
+    const double realPixelsPerMm = pixelsPerMm() / m_zoom;
+    setZoom(std::min(area.width() / (drawing.width() * realPixelsPerMm),
+                     area.height() / (drawing.height() * realPixelsPerMm)));
+    ensureVisible(drawing, 0, 0);
+    horizontalScrollBar()->setValue(horizontalScrollBar()->minimum());
+    verticalScrollBar()->setValue(verticalScrollBar()->minimum());
 }
 
 void DesignerView::setCurrentBand(ReportBand *band)

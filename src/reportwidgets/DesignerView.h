@@ -22,6 +22,8 @@ public:
     // 1 shows the paper at its real size on the screen.
     double zoom() const { return m_zoom; }
     void setZoom(double zoom);
+    // The zoom at which the whole drawing (every band) fits the visible area.
+    void zoomToFit();
     double pixelsPerMm() const;
 
     // The band last clicked, where new elements go.

@@ -60,6 +60,10 @@ DesignerWindow::DesignerWindow(Report *report, QWidget *parent)
       m_toolBar(new QToolBar(this))
 {
     m_ui->setupUi(this);
+    m_captionLabel = new QLabel(this);
+    m_captionLabel->setObjectName(QStringLiteral("labelCaption"));
+    m_captionLabel->setWordWrap(true);
+    m_ui->layoutProperties->insertRow(1, QStringLiteral("Descripción"), m_captionLabel);
     setWindowFlag(Qt::WindowMaximizeButtonHint);
     m_toolBar->setObjectName(QStringLiteral("toolBar"));
     m_ui->layoutMain->setMenuBar(m_toolBar);
@@ -146,6 +150,8 @@ void DesignerWindow::createActions()
             &QAction::triggered, this, [view] { view->setZoom(view->zoom() / 1.25); });
     connect(add(QStringLiteral("actionZoomReal"), QStringLiteral("Tamaño real")), &QAction::triggered, this,
             [view] { view->setZoom(1); });
+    connect(add(QStringLiteral("actionZoomFit"), QStringLiteral("Ajustar a la ventana")), &QAction::triggered, this,
+            [view] { view->zoomToFit(); });
     auto *zoomLabel = new QLabel(this);
     zoomLabel->setObjectName(QStringLiteral("labelZoom"));
     m_toolBar->addWidget(zoomLabel);
@@ -153,8 +159,31 @@ void DesignerWindow::createActions()
     connect(view, &DesignerView::zoomChanged, this, showZoom);
     showZoom(view->zoom());
     m_toolBar->addSeparator();
+    QAction *snap = add(QStringLiteral("actionSnapToGrid"), QStringLiteral("Cuadrícula de 0,5 mm"));
+    snap->setCheckable(true);
+    snap->setChecked(m_scene->snapStep() > 0);
+    snap->setToolTip(QStringLiteral("Al mover o cambiar de tamaño con el ratón, los bordes se ajustan a una cuadrícula de 0,5 mm"));
+    connect(snap, &QAction::toggled, this,
+            [this](bool on) { m_scene->setSnapStep(on ? DesignerScene::DefaultSnapStep : 0); });
+    m_toolBar->addSeparator();
     connect(add(QStringLiteral("actionClose"), QStringLiteral("Cerrar")), &QAction::triggered, this,
             &QDialog::accept);
+}
+
+void DesignerWindow::setElementCaptions(const QHash<QString, QString> &captions)
+{
+    m_scene->setElementCaptions(captions);
+    showSelection();
+}
+
+void DesignerWindow::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (m_fittedOnce)
+        return;
+    m_fittedOnce = true;
+    layout()->activate();
+    m_ui->designerView->zoomToFit();
 }
 
 ReportElement *DesignerWindow::addLabel()
@@ -256,6 +285,7 @@ void DesignerWindow::showSelection()
     m_ui->editText->setEnabled(isLabel);
     m_ui->editField->setEnabled(isData);
     m_ui->labelKind->setText(element ? kindName(element->kind()) : QString());
+    m_captionLabel->setText(element ? m_scene->captionOf(*element) : QString());
     m_ui->editUserName->setText(element ? element->userName() : QString());
     m_ui->editText->setText(element ? LayoutEditor::property(element, LayoutEditor::Property::Text) : QString());
     m_ui->editField->setText(element ? LayoutEditor::property(element, LayoutEditor::Property::FieldName)

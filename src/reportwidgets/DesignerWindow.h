@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QHash>
 
 #include <memory>
 
@@ -9,6 +10,7 @@ class DesignerView;
 class LayoutEditor;
 class QAction;
 class QDoubleSpinBox;
+class QLabel;
 class QLineEdit;
 class QToolBar;
 class Report;
@@ -44,8 +46,14 @@ public:
     void chooseBackgroundImage();
     void clearBackgroundImage();
 
+    // Readable captions of the elements by technical name, shown on each
+    // element and beside its name in the properties.
+    void setElementCaptions(const QHash<QString, QString> &captions);
+
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    // The window opens with the whole form in view.
+    void showEvent(QShowEvent *event) override;
 
 private:
     void createActions();
@@ -58,6 +66,8 @@ private:
     ReportElement *selectedElement() const;
 
     std::unique_ptr<Ui::DesignerWindow> m_ui;
+    QLabel *m_captionLabel;
+    bool m_fittedOnce = false;
     Report *m_report;
     LayoutEditor *m_editor;
     DesignerScene *m_scene;

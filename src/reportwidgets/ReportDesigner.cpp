@@ -15,6 +15,7 @@ void ReportDesigner::showModal()
     window.setWindowTitle(m_caption);
     if (!m_icon.isNull())
         window.setWindowIcon(m_icon);
+    window.setElementCaptions(m_captions);
     m_window = &window;
     window.exec();
 }

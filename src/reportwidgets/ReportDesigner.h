@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QIcon>
 #include <QObject>
 #include <QPointer>
@@ -26,6 +27,8 @@ public:
     void setCaption(const QString &caption) { m_caption = caption; }
     QIcon icon() const { return m_icon; }
     void setIcon(const QIcon &icon) { m_icon = icon; }
+    // Readable captions of the elements by technical name, for the window.
+    void setElementCaptions(const QHash<QString, QString> &captions) { m_captions = captions; }
 
     // Throws ReportError when no report is attached.
     void showModal();
@@ -36,5 +39,6 @@ private:
     Report *m_report = nullptr;
     QString m_caption = QStringLiteral("Diseñador de informes");
     QIcon m_icon;
+    QHash<QString, QString> m_captions;
     QPointer<DesignerWindow> m_window;
 };

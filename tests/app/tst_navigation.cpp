@@ -109,7 +109,7 @@ private slots:
         app.dm().DataSourceEmpresa->dataset()->setFieldValue("nombre", "Nueva");
         yes ? app.responder().answerYes() : app.responder().answerNo();
         QVERIFY(app.trigger("Clientes1"));
-        QCOMPARE(app.responder().takeTexts(), QStringList({"Desea guardar los datos de la empresa?"}));
+        QCOMPARE(app.responder().takeTexts(), QStringList({"¿Desea guardar los datos de la empresa?"}));
         QCOMPARE(app.dm().DataSourceEmpresa->dataset()->state(), Dataset::State::Browse);
         QCOMPARE(storedCompanyNames(app), stored);
         QCOMPARE(pages(app)->currentWidget()->objectName(), QString("PageClientes"));
@@ -123,11 +123,11 @@ private slots:
         QTest::addColumn<bool>("refused");
         QTest::addColumn<bool>("closed");
         QTest::addColumn<QStringList>("shown");
-        const QString question = "Desea guardar los datos de la empresa?";
+        const QString question = "¿Desea guardar los datos de la empresa?";
         QTest::newRow("yes saves") << true << false << true << QStringList({question});
         QTest::newRow("no cancels") << false << false << true << QStringList({question});
         QTest::newRow("failed save keeps it open") << true << true << false
-                                                   << QStringList({question, "No se pudo guardar los cambios en la empresa."});
+                                                   << QStringList({question, "No se pudieron guardar los cambios en la empresa."});
     }
     void closingTheWindowSettlesThePendingChange()
     {
@@ -168,8 +168,8 @@ private slots:
         app.responder().answerNo();
         app.responder().answerNo();
         QVERIFY(app.trigger("dxBarButton8"));
-        QCOMPARE(app.responder().takeTexts(), QStringList({"Desea guardar los datos del banco?",
-                                                           "Desea guardar los datos de la sucursal?"}));
+        QCOMPARE(app.responder().takeTexts(), QStringList({"¿Desea guardar los datos del banco?",
+                                                           "¿Desea guardar los datos de la sucursal?"}));
     }
 
     // Showing the page being edited again from the menu switches its controls

@@ -3,7 +3,9 @@
 #include "support/ScriptedResponder.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QPushButton>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -39,6 +41,16 @@ private slots:
         QCOMPARE(QFileInfo(dataModule.databasePath()).canonicalFilePath(),
                  QFileInfo(databaseBesideExecutable()).canonicalFilePath());
         QVERIFY(!QFile::exists(QDir(elsewhere.path()).filePath("vestamar.db")));
+    }
+
+    // Qt's own buttons and dialogs speak Spanish once Qt's translations are in.
+    void qtDialogsShowSpanishTexts()
+    {
+        QApplication *app = qobject_cast<QApplication *>(QCoreApplication::instance());
+        QVERIFY2(installQtSpanishTranslations(*app), "qtbase_es is missing: scripts/install-deps installs it");
+        QDialogButtonBox buttons(QDialogButtonBox::Yes | QDialogButtonBox::No | QDialogButtonBox::Cancel);
+        QCOMPARE(buttons.button(QDialogButtonBox::Yes)->text().remove(u'&'), QStringLiteral("Sí"));
+        QCOMPARE(buttons.button(QDialogButtonBox::Cancel)->text().remove(u'&'), QStringLiteral("Cancelar"));
     }
 
     // A database the program cannot use stops the start-up with an error box

@@ -5,6 +5,7 @@
 #include "dbwidgets/DBGrid.h"
 #include "dbwidgets/DBGridColumn.h"
 
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -88,6 +89,62 @@ private:
     }
 
 private slots:
+    // The search box keeps the bills whose number, client, amount or dates
+    // hold every typed word; Enter right after typing takes the first of them.
+    void searchNarrowsTheList_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<qint64>("picked"); // after Enter; 1 (the bill shown before) when none is left
+        QTest::newRow("nothing typed") << "" << QStringList{"Ana García", "Benito Ruiz", "Carla Gómez"} << qint64(1);
+        QTest::newRow("client, without accents") << "garcia" << QStringList{"Ana García"} << qint64(1);
+        QTest::newRow("number") << "7" << QStringList{"Carla Gómez"} << qint64(7);
+        QTest::newRow("amount with points") << "1.234,56" << QStringList{"Benito Ruiz"} << qint64(2);
+        QTest::newRow("amount as typed") << "1234,56" << QStringList{"Benito Ruiz"} << qint64(2);
+        QTest::newRow("date") << "15/02/2026" << QStringList{"Ana García", "Carla Gómez"} << qint64(1);
+        QTest::newRow("date and client") << "15/02/2026 gomez" << QStringList{"Carla Gómez"} << qint64(7);
+        QTest::newRow("nothing found") << "Zoe" << QStringList() << qint64(1);
+    }
+    void searchNarrowsTheList()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QStringList, shown);
+        QFETCH(qint64, picked);
+        MainWindowFixture app;
+        app.exec("INSERT INTO vestamar (codigo, nombre_cliente, imp_venc, fecha_lib, fecha_venc, periodic, cod_moneda) "
+                 "VALUES (1, 'Ana García', 10000000, '2026-02-15 00:00:00', '2026-05-15 00:00:00', 1, 'EUR'), "
+                 "(2, 'Benito Ruiz', 12345600, '2026-01-10 00:00:00', '2026-04-10 00:00:00', 1, 'EUR'), "
+                 "(7, 'Carla Gómez', 5000000, '2025-12-01 00:00:00', '2026-02-15 00:00:00', 1, 'EUR')");
+        QVERIFY(app.trigger("GoVestamar"));
+        QStringList seen;
+        bool opened = false;
+        QTimer::singleShot(0, [&] {
+            auto *picker = qobject_cast<TfrmSelectLetra *>(QApplication::activeModalWidget());
+            if (!picker)
+                return;
+            opened = true;
+            auto *search = picker->findChild<QLineEdit *>("editBuscarLetra");
+            search->setFocus();
+            QTest::keyClicks(search, typed);
+            auto *grid = picker->findChild<DBGrid *>("cxGridLetras");
+            // The list follows the typing once the clerk pauses.
+            QTRY_VERIFY(picker->findChild<QPushButton *>("cxButtonSaveCliente")->isEnabled() == !shown.isEmpty());
+            QTest::qWait(200);
+            for (int r = 0; r < grid->model()->rowCount(); ++r) {
+                if (!grid->isRowHidden(r))
+                    seen << grid->model()->index(r, 1).data().toString();
+            }
+            QTest::keyClick(search, Qt::Key_Return);
+            if (picker->isVisible())
+                picker->findChild<QPushButton *>("cxButtonCancelCliente")->click();
+        });
+        QVERIFY(app.trigger("SelectLetra"));
+        QVERIFY(opened);
+        QCOMPARE(seen, shown);
+        QCOMPARE(currentBill(app), picked);
+        QVERIFY(!pickerLeftBehind());
+    }
+
     void acceptedBillBecomesCurrent_data()
     {
         QTest::addColumn<int>("row");

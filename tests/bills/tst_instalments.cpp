@@ -3,6 +3,7 @@
 #include "bills/InstalmentSchedule.h"
 #include "dataset/DataSource.h"
 #include "dataset/Money.h"
+#include "dataset/Table.h"
 #include "dbwidgets/DBGrid.h"
 
 #include <QLineEdit>
@@ -69,8 +70,8 @@ private:
     }
 
     static const inline QString Question = QStringLiteral(
-        "Usted ya genero previamente vencimientos para la letra seleccionada. Si elige generarlos nuevamente "
-        "los anteriores seran eliminados. Desea generar los vencimientos?");
+        "Usted ya generó previamente vencimientos para la letra seleccionada. Si elige generarlos nuevamente "
+        "los anteriores serán eliminados. ¿Desea generar los vencimientos?");
 
 private slots:
     // A span across a change to summer time must still count whole days.
@@ -211,8 +212,6 @@ private slots:
             << "12" << "2" << "2024-01-10 00:00:00" << "2024-12-01 00:00:00"
             << QStringList{"1 2024-12-01 00:00:00 2024-01-10 00:00:00 10000000 1 1",
                            "2 2024-12-01 00:00:00 2025-01-10 00:00:00 10000000 1 0"};
-        QTest::newRow("no instalments") << "1" << "0" << "2025-01-31 00:00:00" << "2025-01-15 00:00:00"
-                                        << QStringList();
     }
     void generatesTheSchedule()
     {
@@ -265,12 +264,12 @@ private slots:
         QTest::newRow("count") << QStringList{"n_venc"} << start + "el número de vencimientos";
         QTest::newRow("amount") << QStringList{"imp_venc"} << start + "el importe";
         QTest::newRow("first due date") << QStringList{"fecha_venc"}
-                                        << start + "el la fecha del primer vencimiento";
-        QTest::newRow("acceptance date") << QStringList{"fecha_acepto"} << start + "el la fecha de aceptación";
+                                        << start + "la fecha del primer vencimiento";
+        QTest::newRow("acceptance date") << QStringList{"fecha_acepto"} << start + "la fecha de aceptación";
         QTest::newRow("all but the periodicity") << QStringList{"fecha_acepto", "fecha_venc", "imp_venc", "n_venc"}
                                                  << start + "el número de vencimientos";
         QTest::newRow("both dates") << QStringList{"fecha_acepto", "fecha_venc"}
-                                    << start + "el la fecha del primer vencimiento";
+                                    << start + "la fecha del primer vencimiento";
     }
     void missingEntry()
     {
@@ -359,16 +358,92 @@ private slots:
         QCOMPARE(storedRows(app, 2).size(), 1);
     }
 
-    void noInstalmentsAfterYesLeavesNone()
+    // A count outside 1 to 360 is refused before the schedule is touched:
+    // neither deleted nor written.
+    void countOutOfRangeKeepsTheSchedule_data()
     {
+        QTest::addColumn<int>("count");
+        QTest::newRow("none") << 0;
+        QTest::newRow("negative") << -3;
+        QTest::newRow("above 360") << 361;
+    }
+    void countOutOfRangeKeepsTheSchedule()
+    {
+        QFETCH(int, count);
         MainWindowFixture app;
         seedBill(app, "1", "3", "2025-01-31 00:00:00", "2025-01-15 00:00:00");
         QVERIFY(app.trigger("GenerateVencimientos"));
-        app.exec("UPDATE vestamar SET n_venc = 0");
+        const QStringList before = storedRows(app);
+        app.exec(QStringLiteral("UPDATE vestamar SET n_venc = %1").arg(count));
         app.responder().answerYes();
         QVERIFY(app.trigger("GenerateVencimientos"));
-        QCOMPARE(storedRows(app), QStringList());
-        QCOMPARE(gridRows(app), 0);
+        QCOMPARE(app.responder().texts(), QStringList{"El número de vencimientos debe estar entre 1 y 360."});
+        QCOMPARE(storedRows(app), before);
+        QCOMPARE(gridRows(app), 3);
+    }
+
+    // More than 60 instalments are written only once the clerk says so; 60 are
+    // written without a question.
+    void manyInstalmentsAsk_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<bool>("answer");
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<int>("written");
+        const QString question = QStringLiteral("Se van a generar %1 vencimientos. ¿Desea continuar?");
+        QTest::newRow("60") << 60 << false << QStringList() << 60;
+        QTest::newRow("61, No") << 61 << false << QStringList{question.arg(61)} << 0;
+        QTest::newRow("360, Yes") << 360 << true << QStringList{question.arg(360)} << 360;
+    }
+    void manyInstalmentsAsk()
+    {
+        QFETCH(int, count);
+        QFETCH(bool, answer);
+        QFETCH(QStringList, texts);
+        QFETCH(int, written);
+        MainWindowFixture app;
+        seedBill(app, "1", QString::number(count), "2025-01-31 00:00:00", "2025-01-15 00:00:00");
+        if (answer)
+            app.responder().answerYes();
+        else
+            app.responder().answerNo();
+        QVERIFY(app.trigger("GenerateVencimientos"));
+        QCOMPARE(app.responder().texts(), texts);
+        QCOMPARE(storedRows(app).size(), written);
+    }
+
+    // The save refuses a count outside 1 to 360 and keeps the bill pending for
+    // correction.
+    void savingRefusesACountOutOfRange_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("-3") << "-3" << QStringList{"El número de vencimientos debe estar entre 1 y 360."} << "3";
+        QTest::newRow("500") << "500" << QStringList{"El número de vencimientos debe estar entre 1 y 360."} << "3";
+        QTest::newRow("360") << "360" << QStringList() << "360";
+    }
+    void savingRefusesACountOutOfRange()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QStringList, texts);
+        QFETCH(QString, stored);
+        MainWindowFixture app;
+        app.exec("INSERT INTO empresas (codigo, nombre) VALUES (1, 'Empresa')");
+        app.exec("INSERT INTO clientes (codigo, nombre) VALUES (1, 'Cliente')");
+        seedBill(app, "1", "3", "2025-01-31 00:00:00", "2025-01-15 00:00:00");
+        QVERIFY(app.trigger("EditLetra"));
+        app.dm().ADOTableLetra->setFieldValue("cod_cliente", 1);
+        app.dm().ADOTableLetra->setFieldValue("cod_empresa", 1);
+        auto *editor = app.find<QLineEdit>("cxDBTextEditNumeroDeVencimientos");
+        editor->selectAll();
+        QTest::keyClicks(editor, typed);
+        QVERIFY(app.trigger("SaveLetra"));
+        QCOMPARE(app.responder().texts().join(" / "), texts.join(" / "));
+        QCOMPARE(app.dm().DataSourceLetra->dataset()->isEditing(), !texts.isEmpty());
+        QSqlQuery q(app.dm().connection());
+        QVERIFY(q.exec("SELECT n_venc FROM vestamar WHERE codigo = 1") && q.next());
+        QCOMPARE(q.value(0).toString(), stored);
     }
 
     // A row that cannot be written leaves the bill with the schedule it had.

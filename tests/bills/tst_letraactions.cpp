@@ -30,12 +30,12 @@ class TestLetraActions : public QObject
 private:
     QTemporaryDir m_settingsDir;
 
-    static const inline QString SaveFailed = QStringLiteral("No se pudo guardar los cambios de la letra. ");
+    static const inline QString SaveFailed = QStringLiteral("No se pudieron guardar los cambios de la letra. ");
     static const inline QString MissingParty = QStringLiteral(
         "Usted debe al menos especificar los datos del cliente y la empresa para guardar la letra");
     static const inline QString RemoveQuestion =
-        QStringLiteral("Realmente quiere eliminar la letra con todos sus vencimientos?");
-    static const inline QString LeaveQuestion = QStringLiteral("Desea guardar los datos de la letra?");
+        QStringLiteral("¿Realmente quiere eliminar la letra con todos sus vencimientos?");
+    static const inline QString LeaveQuestion = QStringLiteral("¿Desea guardar los datos de la letra?");
 
     QString storeFile() const { return m_settingsDir.filePath("Vestamar/Vestamar.conf"); }
 
@@ -549,6 +549,42 @@ private slots:
         s.app.window().SaveLetraExecute();
         QCOMPARE(s.bill().state(), Dataset::State::Browse);
         QVERIFY(s.app.responder().messages().isEmpty());
+    }
+
+    // A date that does not exist stays in its editor for correction and the
+    // save says why; once corrected, the bill is saved with it.
+    void impossibleDateStopsTheSave()
+    {
+        Scene s;
+        s.addBill();
+        auto *date = s.app.find<QWidget>("cxDBDateEditLibramiento")->findChild<QLineEdit *>("dateText");
+        QVERIFY(date);
+        date->setFocus();
+        QTest::keyClicks(date, "31/02/2026");
+        s.app.find<QWidget>("cxDBTextEdit1")->setFocus();
+        QVERIFY(s.app.trigger("SaveLetra"));
+        QCOMPARE(s.app.responder().takeTexts(), QStringList{"La fecha 31/02/2026 no existe."});
+        QCOMPARE(s.bill().state(), Dataset::State::Insert);
+        QCOMPARE(date->text(), QString("31/02/2026"));
+
+        date->selectAll();
+        QTest::keyClicks(date, "28022026");
+        QVERIFY(s.app.trigger("SaveLetra"));
+        QVERIFY(s.app.responder().takeTexts().isEmpty());
+        QCOMPARE(s.bill().state(), Dataset::State::Browse);
+        QCOMPARE(s.storedBill().value("fecha_lib").toString(), QString("2026-02-28 00:00:00"));
+    }
+
+    // The line of the form the editor feeds is the payee's ("pagará usted ...
+    // expresado a"), not the currency: its label and tooltip say so.
+    void payeeEditorSaysWhatItFeeds()
+    {
+        Scene s;
+        auto *label = s.app.find<QLabel>("Label36");
+        QCOMPARE(label->text().remove('&'), QStringLiteral("A la orden de"));
+        QCOMPARE(label->buddy(), s.app.find("cxDBTextEdit5"));
+        QVERIFY(s.app.find("cxDBTextEdit5")->toolTip().contains(QStringLiteral("expresado a")));
+        QVERIFY(!label->toolTip().isEmpty());
     }
 
     // As on the other pages: Escape in the bill's editors cancels, Enter in

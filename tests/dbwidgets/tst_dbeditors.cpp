@@ -428,8 +428,14 @@ private slots:
         QTest::newRow("emptied") << "" << 0 << QDate();
         QTest::newRow("no such day") << "31/02/2025" << 0 << before;
         QTest::newRow("unfinished") << "12/0" << 0 << before;
-        QTest::newRow("two-digit year") << "12/05/25" << 0 << before;
+        QTest::newRow("two-digit year") << "12/05/25" << 0 << QDate(2025, 5, 12);
         QTest::newRow("whole date cut short again") << "01/02/2025" << 1 << before;
+        QTest::newRow("digits only") << "15022026" << 0 << QDate(2026, 2, 15);
+        QTest::newRow("six digits") << "150226" << 0 << QDate(2026, 2, 15);
+        QTest::newRow("short day, month and year") << "15/2/26" << 0 << QDate(2026, 2, 15);
+        QTest::newRow("hyphens") << "15-02-2026" << 0 << QDate(2026, 2, 15);
+        QTest::newRow("points") << "5.2.2026" << 0 << QDate(2026, 2, 5);
+        QTest::newRow("mixed separators") << "15-02/2026" << 0 << before;
     }
 
     void dateTyped()
@@ -454,8 +460,58 @@ private slots:
         QCOMPARE(editor.displayText(), shown);
         QCOMPARE(editor.date(), DBDateEdit::readDate(shown));
 
+        // Leaving shows the date stored; a text that is no date stays for
+        // correction, marked, and never passes for the date stored.
         leave(editor.lineEdit());
-        QCOMPARE(editor.displayText(), stored.isValid() ? stored.toString(QStringLiteral("dd/MM/yyyy")) : QString());
+        const bool read = shown.isEmpty() || DBDateEdit::readDate(shown).isValid();
+        QCOMPARE(editor.displayText(), read ? (stored.isValid() ? stored.toString(QStringLiteral("dd/MM/yyyy")) : QString())
+                                            : shown);
+        QCOMPARE(editor.hasInvalidText(), !read);
+        QCOMPARE(EntryMark::isSet(editor.lineEdit()), !read);
+        QCOMPARE(EntryMark::reason(editor.lineEdit()), editor.problem());
+    }
+
+    void dateProblem_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("problem");
+        QTest::newRow("no such day") << "31/02/2026" << "La fecha 31/02/2026 no existe.";
+        QTest::newRow("no such month") << "1-13-26" << "La fecha 01/13/2026 no existe.";
+        QTest::newRow("unfinished") << "12/0" << "«12/0» no es una fecha: escríbala como dd/mm/aaaa.";
+        QTest::newRow("a date") << "15022026" << "";
+        QTest::newRow("empty") << "" << "";
+    }
+    void dateProblem()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, problem);
+        QCOMPARE(DBDateEdit::problemWith(text), problem);
+    }
+
+    // Correcting a marked date stores it and takes the mark away; going to
+    // the stored value (Cancel) does too.
+    void correctedDateLosesItsMark()
+    {
+        DBDateEdit editor;
+        editor.bind(m_data->source(QStringLiteral("DataSourceLetra")), QStringLiteral("fecha_acepto"));
+        DataModuleFixture::addRow(bills(), {{QStringLiteral("fecha_acepto"), QDateTime(QDate(2024, 3, 15), QTime())}});
+        bills()->edit();
+        typeOver(editor.lineEdit(), QStringLiteral("31/02/2026"));
+        leave(editor.lineEdit());
+        QVERIFY(EntryMark::isSet(editor.lineEdit()));
+        QTest::keyClick(editor.lineEdit(), Qt::Key_Backspace);
+        QTest::keyClicks(editor.lineEdit(), QStringLiteral("6"));
+        QVERIFY(EntryMark::isSet(editor.lineEdit()));
+        typeOver(editor.lineEdit(), QStringLiteral("28/02/2026"));
+        QVERIFY(!EntryMark::isSet(editor.lineEdit()));
+        QCOMPARE(bills()->fieldValue(QStringLiteral("fecha_acepto")).toDate(), QDate(2026, 2, 28));
+
+        typeOver(editor.lineEdit(), QStringLiteral("30/02/2026"));
+        leave(editor.lineEdit());
+        QVERIFY(EntryMark::isSet(editor.lineEdit()));
+        bills()->cancel();
+        QCOMPARE(editor.displayText(), QStringLiteral("15/03/2024"));
+        QVERIFY(!EntryMark::isSet(editor.lineEdit()));
     }
 
     void datePickedFromCalendar()

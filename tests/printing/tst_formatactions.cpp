@@ -46,7 +46,7 @@ private slots:
         QVERIFY(app.trigger("GoConfiguracionLetras"));
         yes ? app.responder().answerYes() : app.responder().answerNo();
         QVERIFY(app.trigger("RemoveFormato"));
-        QCOMPARE(app.responder().takeTexts(), QStringList({"Desea eliminar el formato seleccionado?"}));
+        QCOMPARE(app.responder().takeTexts(), QStringList({"¿Desea eliminar el formato seleccionado?"}));
         QCOMPARE(app.dm().DataSourceFormat->dataset()->recordCount(), formatsLeft);
     }
 };

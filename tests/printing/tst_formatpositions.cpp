@@ -2,14 +2,18 @@
 
 #include "dataset/DataSource.h"
 #include "dataset/Query.h"
+#include "reportwidgets/DesignerElementItem.h"
+#include "reportwidgets/DesignerScene.h"
 #include "reportwidgets/DesignerWindow.h"
 #include "report/LabelElement.h"
+#include "report/ReportBand.h"
 #include "reportwidgets/ReportDesigner.h"
 #include "reportwidgets/ReportDialogs.h"
 #include "report/SubReportElement.h"
 #include "support/PdfText.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QPrinter>
 #include <QSqlQuery>
 #include <QTest>
@@ -196,7 +200,7 @@ private slots:
         QCOMPARE(caption, QStringLiteral("Modificando la disposición de los elementos"));
         QVERIFY(near(shown, QRectF(77.77, 12, 40, 6)));
         QCOMPARE(app.responder().takeTexts(),
-                 QStringList({"Desea guardar la configuración de los elementos en el formato seleccionado?"}));
+                 QStringList({"¿Desea guardar la configuración de los elementos en el formato seleccionado?"}));
         const QList<Position> stored = storedPositions(app.dm(), 1);
         if (!yes) {
             QCOMPARE(stored, QList<Position>({{"importe", 77.77, 12, 40, 6}}));
@@ -207,6 +211,40 @@ private slots:
         }
         QCOMPARE(app.window().printing().ppDesigner1->report(), nullptr);
         QCOMPARE(app.window().printing().ReportFormato.pipeline(), nullptr);
+    }
+
+    // The designer shows what each element of the form prints in the clerk's
+    // words, beside its technical name; every element of the form has one.
+    void designerShowsReadableCaptions()
+    {
+        BillFixture app;
+        QVERIFY(app.trigger("GoConfiguracionLetras"));
+        QStringList missing;
+        QString panelCaption;
+        QString tooltip;
+        bool opened = false;
+        QTimer::singleShot(0, this, [&] {
+            DesignerWindow *window = app.window().printing().ppDesigner1->window();
+            if (!window)
+                return;
+            opened = true;
+            Report &layout = app.window().printing().ReportFormato;
+            const ReportBand *band = layout.findElement("cc1_cfg")->band();
+            for (int i = 0; i < band->elementCount(); ++i) {
+                if (window->designerScene()->captionOf(*band->element(i)).isEmpty())
+                    missing << band->element(i)->userName();
+            }
+            window->designerScene()->selectElement(layout.findElement("cc1_cfg"));
+            panelCaption = window->findChild<QLabel *>("labelCaption")->text();
+            tooltip = window->designerScene()->itemFor(layout.findElement("lugar_lib"))->toolTip();
+            window->findChild<QAction *>("actionClose")->trigger();
+        });
+        app.responder().answerNo();
+        QVERIFY(app.trigger("ConfigFormato"));
+        QVERIFY(opened);
+        QCOMPARE(missing, QStringList());
+        QCOMPARE(panelCaption, QStringLiteral("Cuenta 1"));
+        QCOMPARE(tooltip, QStringLiteral("Lugar de libramiento (lugar_lib)"));
     }
 
     // One page of the current bill, with the format's positions, margins and

@@ -187,7 +187,7 @@ private slots:
         QVERIFY(app.trigger("PDF1"));
         QCOMPARE(app.responder().messages().size(), 1);
         QCOMPARE(app.responder().messages()[0].kind, MessageKind::Error);
-        QCOMPARE(app.responder().messages()[0].text, QStringLiteral("No se pudo cargar los vencimientos a imprimir"));
+        QCOMPARE(app.responder().messages()[0].text, QStringLiteral("No se pudieron cargar los vencimientos a imprimir"));
         QVERIFY(!QFile::exists(pdf));
     }
 
@@ -237,7 +237,7 @@ private slots:
     // The Imprimir column of the instalment grid is ticked and unticked by
     // the clerk (what a click on its check box sends the model), each change
     // stored at once; "Marcar todos" (action MarcarTodos, button
-    // cxButtonMarcarTodos) and "Marcar ninguno" (MarcarNinguno,
+    // cxButtonMarcarTodos) and "Quitar las marcas" (MarcarNinguno,
     // cxButtonMarcarNinguno) set every instalment of the bill. The forms that
     // come out are the ticked ones.
     void clerkChoosesTheInstalmentsToPrint()

@@ -30,6 +30,9 @@ private:
 
         Scene()
         {
+            app.exec("INSERT INTO bancos (codigo, nombre) VALUES ('2100', 'CaixaBank')");
+            app.exec("INSERT INTO sucursales (banco, codigo, nombre) VALUES ('2100', '0418', 'Diagonal'), "
+                     "('2100', '0345', 'Gràcia')");
             app.exec("INSERT INTO clientes (codigo, nombre, entidad, oficina, dc, cc, cif) VALUES "
                      "(1, 'Ana', '2100', '0418', '45', '0200051332', '12345678Z'), "
                      "(2, 'Luis', '2100', '0345', '99', '0200012345', '12345678A')");

@@ -63,7 +63,7 @@ private slots:
         QTest::keyClicks(app.find<QLineEdit>("cxDBTextEdit7"), " Norte");
         yes ? app.responder().answerYes() : app.responder().answerNo();
         QVERIFY(app.trigger("AddBank"));
-        QCOMPARE(app.responder().takeTexts(), QStringList({"Desea guardar los datos de la sucursal?"}));
+        QCOMPARE(app.responder().takeTexts(), QStringList({"¿Desea guardar los datos de la sucursal?"}));
         QCOMPARE(app.dm().DataSourceBancos->dataset()->state(), Dataset::State::Insert);
         QSqlQuery q(app.dm().connection());
         q.exec("SELECT nombre FROM sucursales WHERE codigo = '0100'");
@@ -97,7 +97,7 @@ private slots:
 
         yes ? app.responder().answerYes() : app.responder().answerNo();
         QVERIFY(app.trigger(branchAction));
-        QCOMPARE(app.responder().takeTexts(), QStringList({"Desea guardar los datos del banco?"}));
+        QCOMPARE(app.responder().takeTexts(), QStringList({"¿Desea guardar los datos del banco?"}));
         QCOMPARE(app.dm().DataSourceBancos->dataset()->state(), Dataset::State::Browse);
         QCOMPARE(storedBankName(app, "2100"), yes ? QString("CaixaBank SA") : QString("CaixaBank"));
         QCOMPARE(app.dm().DataSourceSucursales->dataset()->state(), branchState);
@@ -132,8 +132,9 @@ private slots:
         QVERIFY(app.trigger("GoBanco"));
         QVERIFY(app.trigger("AddBank"));
         QTest::keyClicks(app.find<QLineEdit>("cxDBTextCodigoBanco"), "0049");
+        QTest::keyClicks(app.find<QLineEdit>("cxDBTextNombreBanco"), "Banco Santander");
         QVERIFY(app.trigger("SaveBank"));
-        QCOMPARE(storedBankName(app, "0049"), QString());
+        QCOMPARE(storedBankName(app, "0049"), QString("Banco Santander"));
         QVERIFY(app.find<QAction>("AddSucursal")->isEnabled());
     }
 };

@@ -14,9 +14,12 @@
 #include <QApplication>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include <cmath>
 
 namespace {
 
@@ -102,6 +105,12 @@ private:
         if (!QTest::qWaitForWindowExposed(m_window.get()))
             qFatal("the designer window did not show");
         m_window->view()->setZoom(2);
+        // The window opens zoomed to fit; at this zoom the drawing starts at
+        // its top-left corner.
+        m_window->view()->horizontalScrollBar()->setValue(m_window->view()->horizontalScrollBar()->minimum());
+        m_window->view()->verticalScrollBar()->setValue(m_window->view()->verticalScrollBar()->minimum());
+        // Exact drags: the half-millimetre grid is looked at on its own.
+        m_window->findChild<QAction *>("actionSnapToGrid")->setChecked(false);
         return *m_window;
     }
 
@@ -133,6 +142,48 @@ private slots:
         QCOMPARE(m_fixture->label->geometry(), QRectF(10, 20.123, 30, 5));
         QCOMPARE(window.designerScene()->itemFor(m_fixture->label)->pos(),
                  window.designerScene()->bandRect(m_fixture->label->band()).topLeft() + QPointF(10, 20.123));
+    }
+
+    // With the grid on, what a drag moves lands on whole half millimetres,
+    // the nearest to where the mouse left it.
+    void dragSnapsToTheGrid()
+    {
+        DesignerWindow &window = openWindow();
+        DesignerView *view = window.view();
+        QAction *snap = window.findChild<QAction *>("actionSnapToGrid");
+        snap->setChecked(true);
+        const QPoint from = viewPoint(window, m_fixture->label, QPointF(15, 2.5));
+        const QPoint to = from + QPoint(57, 31);
+        const QPointF draggedMm = view->mapToScene(to) - view->mapToScene(from);
+        drag(view->viewport(), from, to);
+        const auto onGrid = [](double mm) { return qAbs(mm * 2 - std::round(mm * 2)) < 1e-9; };
+        QVERIFY(onGrid(m_fixture->label->left()));
+        QVERIFY(onGrid(m_fixture->label->top()));
+        QVERIFY(qAbs(m_fixture->label->left() - (10 + draggedMm.x())) <= 0.25);
+        QVERIFY(qAbs(m_fixture->label->top() - (20.123 + draggedMm.y())) <= 0.25);
+        QCOMPARE(m_fixture->label->width(), 30.0);
+
+        window.designerScene()->selectElement(m_fixture->label);
+        const QPoint corner = viewPoint(window, m_fixture->label, {30, 5});
+        drag(view->viewport(), corner, corner + QPoint(13, 7));
+        QVERIFY(onGrid(m_fixture->label->left() + m_fixture->label->width()));
+        QVERIFY(onGrid(m_fixture->label->top() + m_fixture->label->height()));
+    }
+
+    // The window opens with the whole drawing in view, as large as fits.
+    void opensZoomedToFit()
+    {
+        m_fixture = std::make_unique<Fixture>();
+        m_window = std::make_unique<DesignerWindow>(&m_fixture->report);
+        m_window->resize(900, 600);
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        DesignerView *view = m_window->view();
+        const QRect drawing = view->mapFromScene(view->sceneRect()).boundingRect();
+        const QRect area = view->viewport()->rect();
+        QVERIFY2(area.adjusted(-2, -2, 2, 2).contains(drawing), qPrintable(QStringLiteral("%1x%2 in %3x%4")
+                     .arg(drawing.width()).arg(drawing.height()).arg(area.width()).arg(area.height())));
+        QVERIFY(drawing.width() >= area.width() * 0.9 || drawing.height() >= area.height() * 0.9);
     }
 
     void dragMovesEverySelectedElement()
