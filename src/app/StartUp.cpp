@@ -1,12 +1,15 @@
 #include "app/StartUp.h"
 
+#include "app/BillPdfCommand.h"
 #include "app/UVisual.h"
 #include "pagekit/Utils.h"
+#include "data/ProgramFolders.h"
 #include "data/UdataModule.h"
 #include "dataset/DatabaseError.h"
 #include "dataset/SpanishLocale.h"
 
 #include <QApplication>
+#include <QDate>
 #include <QDir>
 
 #include <memory>
@@ -18,7 +21,7 @@ void makeExecutableFolderCurrent()
         throw DatabaseError(QStringLiteral("No se pudo usar la carpeta del programa (%1).").arg(folder));
 }
 
-int runVestamar(QApplication &app)
+int runVestamar(QApplication &app, const CommandLine &line)
 {
     QLocale::setDefault(spanishLocale());
     QApplication::setApplicationName(QStringLiteral("Vestamar"));
@@ -28,7 +31,9 @@ int runVestamar(QApplication &app)
     std::unique_ptr<TfrmVestamar> window;
     try {
         makeExecutableFolderCurrent();
-        dataModule = std::make_unique<TDataModule2>();
+        dataModule = std::make_unique<TDataModule2>(ProgramFolders().databasePath());
+        if (line.request() == CommandLine::Request::PrintBill)
+            return printBillToPdf(*dataModule, line.billCode(), line.pdfFileName());
         window = std::make_unique<TfrmVestamar>(dataModule.get());
     } catch (const DatabaseError &error) {
         ShowErrorMessage(error.message());
@@ -38,5 +43,6 @@ int runVestamar(QApplication &app)
         return 1;
     }
     window->show();
+    window->makeDailyBackup(QDate::currentDate());
     return app.exec();
 }

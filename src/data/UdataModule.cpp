@@ -123,17 +123,31 @@ TDataModule2::TDataModule2(const QString &databasePath, QObject *parent)
     connect(ADOTableBancos, &Dataset::afterEdit, this, [this] { ADOTableBancosAfterEdit(ADOTableBancos); });
 
     try {
-        DatabaseFile::open(m_connectionName);
-        // Masters before their details, so that a detail opens on its
-        // master's current row.
-        for (Table *table : {ADOTableEmpresa, ADOTableCliente, ADOTableBancos, ADOTableSucursales, ADOTableMoneda,
-                             ADOTableGenero, ADOTableLetra, ADOTableLineaLetra, ADOTablePeriodicidad,
-                             ADOTableClausulas, ADOTableFormat})
-            table->open();
+        openDatabase();
     } catch (...) {
         releaseConnection();
         throw;
     }
+}
+
+void TDataModule2::openDatabase()
+{
+    DatabaseFile::open(m_connectionName);
+    // Masters before their details, so that a detail opens on its
+    // master's current row.
+    for (Table *table : {ADOTableEmpresa, ADOTableCliente, ADOTableBancos, ADOTableSucursales, ADOTableMoneda,
+                         ADOTableGenero, ADOTableLetra, ADOTableLineaLetra, ADOTablePeriodicidad, ADOTableClausulas,
+                         ADOTableFormat})
+        table->open();
+}
+
+void TDataModule2::closeDatabase()
+{
+    // Details before their masters, so that no detail follows a closing master.
+    const QList<Dataset *> datasets = findChildren<Dataset *>(QString(), Qt::FindDirectChildrenOnly);
+    for (auto it = datasets.crbegin(); it != datasets.crend(); ++it)
+        (*it)->close();
+    connection().close();
 }
 
 TDataModule2::~TDataModule2()

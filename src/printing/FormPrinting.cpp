@@ -1,5 +1,6 @@
 #include "printing/FormPrinting.h"
 
+#include "data/ProgramFolders.h"
 #include "data/UdataModule.h"
 #include "dataset/DataSource.h"
 #include "dataset/DatabaseError.h"
@@ -12,7 +13,6 @@
 #include "reportwidgets/ReportDesigner.h"
 #include "reportwidgets/ReportOutput.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QWidget>
 
@@ -48,8 +48,9 @@ FormPrinting::~FormPrinting() = default;
 
 QString FormPrinting::templatePath(const QString &fileName) const
 {
-    const QString folder = m_templateFolder.isEmpty() ? QCoreApplication::applicationDirPath() : m_templateFolder;
-    return QDir(folder).filePath(fileName);
+    if (m_templateFolder.isEmpty())
+        return ProgramFolders().templatePath(fileName);
+    return QDir(m_templateFolder).filePath(fileName);
 }
 
 QString FormPrinting::currentFormatCode() const
@@ -80,7 +81,7 @@ void FormPrinting::LoadVencimientosToPrint(const QString &billCode)
 
 // A failed load of the instalments still prints: the report then shows what
 // it shows without data.
-void FormPrinting::PrintLetras(int destination, const QString &billCode)
+void FormPrinting::PrintLetras(int destination, const QString &billCode, const QString &pdfFileName)
 {
     const Run run(*this, ReportLetras);
     ReportLetras.reset();
@@ -105,6 +106,8 @@ void FormPrinting::PrintLetras(int destination, const QString &billCode)
         break;
     case PdfFile:
         ReportLetras.setDeviceType(Report::DevicePdf);
+        if (!pdfFileName.isEmpty())
+            ReportLetras.setPdfFileName(pdfFileName);
         break;
     default:
         break;
