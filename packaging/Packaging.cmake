@@ -13,18 +13,18 @@ set(generated ${CMAKE_CURRENT_BINARY_DIR}/packaging)
 
 configure_file(${packaging}/vestamar.metainfo.xml.in ${generated}/es.vestamar.Vestamar.metainfo.xml @ONLY)
 configure_file(${packaging}/vestamar.1.in ${generated}/vestamar.1 @ONLY)
-configure_file(${packaging}/changelog.Debian.in ${generated}/changelog.Debian @ONLY)
+configure_file(${packaging}/changelog.in ${generated}/changelog @ONLY)
 
 # Debian wants these two compressed, without a time stamp in the archive.
 find_program(GZIP_PROGRAM gzip REQUIRED)
-foreach(name vestamar.1 changelog.Debian)
+foreach(name vestamar.1 changelog)
   add_custom_command(OUTPUT ${generated}/${name}.gz
                      COMMAND ${GZIP_PROGRAM} -9nf -k ${generated}/${name}
                      DEPENDS ${generated}/${name}
                      VERBATIM)
 endforeach()
 add_custom_target(vestamar_package_files ALL
-                  DEPENDS ${generated}/vestamar.1.gz ${generated}/changelog.Debian.gz)
+                  DEPENDS ${generated}/vestamar.1.gz ${generated}/changelog.gz)
 
 install(TARGETS vestamar RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${VESTAMAR_TEMPLATES} DESTINATION ${CMAKE_INSTALL_DATADIR}/vestamar)
@@ -36,7 +36,7 @@ foreach(size 48 256)
 endforeach()
 install(FILES ${generated}/es.vestamar.Vestamar.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${generated}/vestamar.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(FILES ${packaging}/copyright ${generated}/changelog.Debian.gz DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/vestamar)
+install(FILES ${packaging}/copyright ${generated}/changelog.gz DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/vestamar)
 
 # The libraries the program links come from dpkg-shlibdeps. The SQLite driver
 # is a plugin Qt loads at run time, which no linker sees: its package is the
@@ -61,8 +61,7 @@ set(CPACK_PACKAGE_NAME vestamar)
 set(CPACK_PACKAGE_VENDOR Vestamar)
 set(CPACK_PACKAGE_CONTACT "Vestamar <soporte@vestamar.es>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "preparación e impresión de letras de cambio")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "preparación e impresión de letras de cambio
-Vestamar lleva los registros de empresas, clientes, bancos y sucursales,
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Vestamar lleva los registros de empresas, clientes, bancos y sucursales,
 monedas y formatos de impresión, y prepara las letras de cambio con sus
 vencimientos, que imprime sobre el papel preimpreso, en una vista previa o
 en un archivo PDF.")
