@@ -79,10 +79,24 @@ void backupInto(sqlite3 *source, const QString &targetPath)
             throw DatabaseError(QStringLiteral("No se pudo hacer la copia %1: %2")
                                     .arg(shown(targetPath), QString::fromUtf8(sqlite3_errstr(stepped != SQLITE_DONE ? stepped : finished))));
         }
+        // The copy takes the source's write-ahead journal mode; a copy is
+        // kept, moved and mailed as one file, so it goes back to the plain
+        // journal (the program sets its own mode again when it opens one).
+        if (sqlite3_exec(copy.handle(), "PRAGMA journal_mode = DELETE", nullptr, nullptr, nullptr) != SQLITE_OK)
+            throw DatabaseError(QStringLiteral("No se pudo cerrar la copia %1: %2").arg(shown(targetPath), copy.errorText()));
     }
     if ((target.exists() && !QFile::remove(targetPath)) || !partial.rename(targetPath))
         throw DatabaseError(QStringLiteral("No se pudo guardar la copia %1.").arg(shown(targetPath)));
     partial.setAutoRemove(false);
+}
+
+// The path with its links followed, for a file that may not exist yet.
+QString resolved(const QString &path)
+{
+    const QFileInfo info(path);
+    if (info.exists())
+        return info.canonicalFilePath();
+    return QDir(QFileInfo(info.absolutePath()).canonicalFilePath()).filePath(info.fileName());
 }
 
 QDate dayOfCopy(const QString &fileName)
@@ -104,7 +118,16 @@ int weekOf(const QDate &day)
 
 void DatabaseBackup::copy(const QSqlDatabase &connection, const QString &targetPath)
 {
-    backupInto(handleOf(connection), targetPath);
+    sqlite3 *source = handleOf(connection);
+    // Replacing the open file would leave the program writing to a file no
+    // longer in the folder.
+    const QString database = resolved(connection.databaseName());
+    const QString target = resolved(targetPath);
+    const QStringList ownFiles = {database, database + QStringLiteral("-wal"), database + QStringLiteral("-shm"),
+                                  database + QStringLiteral("-journal")};
+    if (ownFiles.contains(target))
+        throw DatabaseError(QStringLiteral("La copia no puede guardarse sobre la propia base de datos (%1).").arg(shown(targetPath)));
+    backupInto(source, targetPath);
 }
 
 void DatabaseBackup::copyFile(const QString &sourcePath, const QString &targetPath)

@@ -117,6 +117,27 @@ private slots:
         QVERIFY(after.open(QIODevice::ReadOnly));
         QCOMPARE(after.readAll(), before);
         QCOMPARE(QDir(dir.path()).entryList({"copia.db*"}, QDir::Files), QStringList({"copia.db"}));
+
+        // Nor is the database itself replaced by a copy of itself.
+        for (const char *suffix : {"", "-wal", "-shm", "-journal"}) {
+            QVERIFY_THROWS_EXCEPTION(DatabaseError,
+                                     DatabaseBackup::copy(dm.connection(), dm.databasePath() + QLatin1String(suffix)));
+        }
+        QSqlQuery query(dm.connection());
+        QVERIFY(query.exec(instalmentRow(1, 1)));
+        QCOMPARE(stateOf(dm.databasePath()).instalments, 1);
+    }
+
+    // A copy is one file: no journal of its own is left beside it or made
+    // when it is opened.
+    void aCopyIsOneFile()
+    {
+        QTemporaryDir dir;
+        TDataModule2 dm(dir.filePath("vestamar.db"));
+        const QString copy = dir.filePath("copia.db");
+        DatabaseBackup::copy(dm.connection(), copy);
+        QCOMPARE(stateOf(copy).integrity, QStringLiteral("ok"));
+        QCOMPARE(QDir(dir.path()).entryList({"copia.db*"}, QDir::Files), QStringList({"copia.db"}));
     }
 
     // Start-ups on the days given, each started twice: one copy a day, and
