@@ -3,6 +3,7 @@
 #include "app/ReportDialogRouting.h"
 #include "data/UdataModule.h"
 #include "dataset/DatabaseError.h"
+#include "dataset/Table.h"
 #include "pagekit/Utils.h"
 #include "printing/FormPrinting.h"
 
@@ -41,11 +42,17 @@ public:
             return false;
         });
         setFileNameResponder([](const QString &) { return QString(); });
+        // The stamp duty summary before printing is shown, and printing goes on.
+        setChoiceResponder([](const QString &text, const QStringList &) {
+            writeLine(stdout, text);
+            return 0;
+        });
     }
     ~ConsoleMessages()
     {
         setMessageResponder({});
         setFileNameResponder({});
+        setChoiceResponder({});
     }
     ConsoleMessages(const ConsoleMessages &) = delete;
     ConsoleMessages &operator=(const ConsoleMessages &) = delete;
@@ -66,6 +73,14 @@ int printBillToPdf(TDataModule2 &dataModule, qint64 billCode, const QString &pdf
         == 0) {
         writeLine(stderr, QStringLiteral("La letra %1 no tiene vencimientos marcados para imprimir.").arg(code));
         return 1;
+    }
+
+    // Printing reads the bill's own row and instalments (currency, dates,
+    // the stamp duty) from where the bills page would show them.
+    Dataset &bills = *dataModule.ADOTableLetra;
+    for (bills.first(); !bills.eof(); bills.next()) {
+        if (bills.fieldValue(QStringLiteral("codigo")).toLongLong() == billCode)
+            break;
     }
 
     // The PDF is written beside its target and takes its place only when

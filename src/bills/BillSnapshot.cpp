@@ -31,18 +31,6 @@ void copyColumns(const Query &from, Dataset &bill, const QList<std::pair<const c
         bill.setFieldValue(QString::fromLatin1(target), from.fieldValue(QString::fromLatin1(source)));
 }
 
-// A client known by one name only (a firm has no surname) keeps that name on
-// the bill; the bill's name is cleared only when the client has neither.
-QVariant fullName(const QVariant &name, const QVariant &surname)
-{
-    QStringList parts;
-    for (const QVariant &part : {name, surname}) {
-        if (!part.isNull() && !part.toString().isEmpty())
-            parts.append(part.toString());
-    }
-    return parts.isEmpty() ? QVariant() : QVariant(parts.join(u' '));
-}
-
 void copyClient(TDataModule2 &dm, Dataset &bill)
 {
     const QVariant client = dm.ADOTableLetracod_cliente->value();
@@ -51,8 +39,10 @@ void copyClient(TDataModule2 &dm, Dataset &bill)
     Query &query = *dm.TempQueries;
     if (!lookUp(query, QStringLiteral("SELECT * from clientes WHERE codigo = %1").arg(jetNumberText(client))))
         return;
-    bill.setFieldValue(QStringLiteral("nombre_cliente"),
-                       fullName(query.fieldValue(QStringLiteral("nombre")), query.fieldValue(QStringLiteral("apellidos"))));
+    // The bill's name is cleared only when the client has neither.
+    const QString name = BillSnapshot::clientName(query.fieldValue(QStringLiteral("nombre")),
+                                                  query.fieldValue(QStringLiteral("apellidos")));
+    bill.setFieldValue(QStringLiteral("nombre_cliente"), name.isEmpty() ? QVariant() : QVariant(name));
     copyColumns(query, bill,
                 {{"domicilio", "domicilio_cliente"},
                  {"poblacion", "poblacion_cliente"},
@@ -118,4 +108,14 @@ void BillSnapshot::take(TDataModule2 &dm, Dataset &bill)
     if (!amount.isNull())
         dm.ADOTableLetraimp_venc_enletras->setValue(NumToLetra(Spanish, gender, amount.value<Money>()));
     dm.ADOTableLetraf_emision->setValue(QDateTime::currentDateTime());
+}
+
+QString BillSnapshot::clientName(const QVariant &name, const QVariant &surnames)
+{
+    QStringList parts;
+    for (const QVariant &part : {name, surnames}) {
+        if (!part.isNull() && !part.toString().isEmpty())
+            parts.append(part.toString());
+    }
+    return parts.join(u' ');
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QString>
+
 class Dataset;
+class QVariant;
 class TDataModule2;
 
 // A bill keeps printing what it was saved with: before it is stored it takes a
@@ -12,4 +15,9 @@ class BillSnapshot
 {
 public:
     static void take(TDataModule2 &dm, Dataset &bill);
+
+    // The client as the bill prints it: first name and surnames joined by one
+    // blank, whichever are present. A client known by one name only (a firm
+    // registered in the surname field) keeps that name.
+    static QString clientName(const QVariant &name, const QVariant &surnames);
 };

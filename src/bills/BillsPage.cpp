@@ -4,6 +4,9 @@
 #include "bills/BillInstalments.h"
 #include "bills/BillSnapshot.h"
 #include "bills/InstalmentSchedule.h"
+#include "bills/SplitDebtWarning.h"
+#include "bills/StampDuty.h"
+#include "dataset/Money.h"
 #include "bills/UFrmLetras.h"
 #include "data/URegistryTools.h"
 #include "data/UdataModule.h"
@@ -13,15 +16,19 @@
 #include "dataset/Table.h"
 #include "dataset/TrimBlanks.h"
 #include "dataset/WriteTransaction.h"
+#include "dbwidgets/DBGridColumn.h"
 #include "pagekit/EditMode.h"
 #include "pagekit/EditorKeys.h"
 #include "pagekit/GeneralErrorHandler.h"
 #include "pagekit/Utils.h"
 #include "printing/FormPrinting.h"
+#include "reference/BankAccount.h"
 #include "ui_pageLetras.h"
 
 #include <QAction>
 #include <QCursor>
+#include <QDate>
+#include <QLabel>
 #include <QMenu>
 
 #include <utility>
@@ -87,7 +94,14 @@ BillsPage::BillsPage(TDataModule2 *dataModule, FormPrinting *printing, QWidget *
     p.cxDBTextEditCodigoLetra->bind(source, QStringLiteral("codigo"));
     p.cxDBTextEditCodigoLetra->setReadOnly(true);
     p.cxDBLookupComboBoxCliente->bind(source, QStringLiteral("cod_cliente"));
-    p.cxDBLookupComboBoxCliente->setListSource(dm->DataSourceCliente, QStringLiteral("codigo"), QStringLiteral("nombre"));
+    // The list shows the client as the bill prints it, so that a client with
+    // surnames only is not an empty choice.
+    p.cxDBLookupComboBoxCliente->setListSource(dm->DataSourceCliente, QStringLiteral("codigo"),
+                                               [](const Dataset &clients, int row) {
+                                                   return BillSnapshot::clientName(
+                                                       clients.value(row, QStringLiteral("nombre")),
+                                                       clients.value(row, QStringLiteral("apellidos")));
+                                               });
     p.cxDBLookupComboBoxEmpresa->bind(source, QStringLiteral("cod_empresa"));
     p.cxDBLookupComboBoxEmpresa->setListSource(dm->DataSourceEmpresa, QStringLiteral("codigo"), QStringLiteral("nombre"));
     p.cxDBLookupComboBox2->bind(source, QStringLiteral("cod_moneda"));
@@ -129,6 +143,75 @@ BillsPage::BillsPage(TDataModule2 *dataModule, FormPrinting *printing, QWidget *
     addPageAction(QStringLiteral("PrintLetra"), QStringLiteral("&Imprimir"), [this] { showPrintMenu(); }, p.cxButtonImprimir);
     setupEditorKeys(p.cxGBLetra, p.cxDBLookupComboBox4, p.cxButtonSaveLetra, p.cxButtonCancelLetra);
     setupPrintMenu();
+    setupStampDuty();
+
+    Dataset *bill = dm->ADOTableLetra;
+    connect(bill, &Dataset::activeChanged, this, &BillsPage::showAccountCheck);
+    connect(bill, &Dataset::currentRowChanged, this, &BillsPage::showAccountCheck);
+    connect(bill, &Dataset::fieldValueChanged, this, &BillsPage::showAccountCheck);
+    showAccountCheck();
+}
+
+// The stamp of an instalment on the bill's current row: its amount in the
+// bill's currency, drawn on the bill's date and due on its own.
+static InstalmentStamp stampOf(const Dataset &bill, const Dataset &lines, int row)
+{
+    return StampDuty::forInstalment(lines.value(row, QStringLiteral("imp_venc")).value<Money>(),
+                                    bill.fieldValue(QStringLiteral("cod_moneda")).toString(),
+                                    bill.fieldValue(QStringLiteral("fecha_lib")).toDate(),
+                                    lines.value(row, QStringLiteral("fecha_venc")).toDate());
+}
+
+void BillsPage::setupStampDuty()
+{
+    const Dataset *bill = dm->ADOTableLetra;
+    ui->cxGridVencimientos
+        ->addColumn(QStringLiteral("cxGridVencimientosDBTableViewtimbre"), QString(), QStringLiteral("Timbre"))
+        ->setRowText([bill](const Dataset &lines, int row) { return stampOf(*bill, lines, row).text(); });
+
+    m_stampTotal = new QLabel(ui->cxGroupBox4);
+    m_stampTotal->setObjectName(QStringLiteral("labelTimbreTotal"));
+    m_closeDueDates = new QLabel(ui->cxGroupBox4);
+    m_closeDueDates->setObjectName(QStringLiteral("labelVencimientosProximos"));
+    m_closeDueDates->setWordWrap(true);
+    m_closeDueDates->setStyleSheet(QStringLiteral("color: #a04000;"));
+    ui->cxGroupBox4Layout->addWidget(m_stampTotal);
+    ui->cxGroupBox4Layout->addWidget(m_closeDueDates);
+
+    Dataset *lines = dm->DataSourceVencimiento->dataset();
+    connect(lines, &Dataset::rowsReset, this, [this] { showStampDuty(); });
+    connect(lines, &Dataset::rowRemoved, this, [this] { showStampDuty(); });
+    connect(lines, &Dataset::rowChanged, this, [this] { showStampDuty(); });
+    connect(dm->ADOTableLetra, &Dataset::currentRowChanged, this, [this] { showStampDuty(); });
+    showStampDuty();
+}
+
+void BillsPage::showStampDuty()
+{
+    const Dataset &bill = *dm->ADOTableLetra;
+    const Dataset &lines = *dm->DataSourceVencimiento->dataset();
+    Money total;
+    int notComputed = 0;
+    QList<QDate> dueDates;
+    const int count = lines.isActive() && bill.isActive() && !bill.isEmpty() ? lines.recordCount() : 0;
+    for (int row = 0; row < count; ++row) {
+        const InstalmentStamp stamp = stampOf(bill, lines, row);
+        if (stamp.computed)
+            total = total + stamp.duty();
+        else
+            ++notComputed;
+        dueDates.append(lines.value(row, QStringLiteral("fecha_venc")).toDate());
+    }
+    QString text;
+    if (count > 0) {
+        text = QStringLiteral("Timbre total: %1 €").arg(total.toString(2));
+        if (notComputed > 0)
+            text += QStringLiteral(" (sin calcular en %1 %2)").arg(notComputed).arg(notComputed == 1 ? QStringLiteral("efecto") : QStringLiteral("efectos"));
+    }
+    m_stampTotal->setText(text);
+    const SplitDebtWarning warning = SplitDebtWarning::forDueDates(dueDates);
+    m_closeDueDates->setText(warning.message);
+    m_closeDueDates->setVisible(warning.warn);
 }
 
 BillsPage::~BillsPage() = default;
@@ -197,6 +280,20 @@ RecordPage BillsPage::records()
             }};
 }
 
+void BillsPage::showAccountCheck()
+{
+    const Dataset &bill = *dm->ADOTableLetra;
+    QString message;
+    if (bill.isActive() && bill.currentRow() >= 0) {
+        const auto part = [&bill](const char *name) { return bill.fieldValue(QString::fromLatin1(name)).toString(); };
+        message = BankAccount(part("cod_banco_cliente"), part("cod_sucursal_cliente"), part("dc_cliente"),
+                              part("numero_cuenta_cliente"))
+                      .check()
+                      .message;
+    }
+    ui->labelCuentaLetra->setText(message);
+}
+
 QString BillsPage::billCode() const
 {
     return ui->cxDBTextEditCodigoLetra->text();
@@ -216,6 +313,12 @@ void BillsPage::save()
         Dataset &bill = *dm->ADOTableLetra;
         if (!bill.isEditing()) {
             setEditMode(false);
+            return;
+        }
+        // The editor keeps showing text that is no amount while the field
+        // holds the amount from before: saving would store that one unseen.
+        if (ui->cxDBTextEditImporte->hasInvalidText()) {
+            ShowInfoMessage(QStringLiteral("El importe no es válido."));
             return;
         }
         if (ui->cxDBLookupComboBoxCliente->displayText().isEmpty()

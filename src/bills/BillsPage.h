@@ -7,6 +7,7 @@
 
 namespace Ui { class pageLetras; }
 class FormPrinting;
+class QLabel;
 class QMenu;
 class TDataModule2;
 
@@ -40,9 +41,19 @@ public:
 private:
     RecordPage records();
     void setupPrintMenu();
+    void setupStampDuty();
+    // The stamp total of the bill's instalments and the warning for
+    // instalments due close together, after any change of the bill or its
+    // instalments.
+    void showStampDuty();
+    // The bill prints the client's account as it was copied on saving; the
+    // clerk sees before printing whether that copy passes its check.
+    void showAccountCheck();
 
     std::unique_ptr<Ui::pageLetras> ui;
     TDataModule2 *const dm;
     FormPrinting *const m_printing;
     QMenu *Letraspopprint = nullptr;
+    QLabel *m_stampTotal = nullptr;
+    QLabel *m_closeDueDates = nullptr;
 };

@@ -6,7 +6,10 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
+
 class DataSource;
+class Dataset;
 class LookupList;
 
 // One column of a DBGrid: the field it shows and its heading. Found by its
@@ -29,6 +32,13 @@ public:
     bool hasLookup() const { return m_lookup != nullptr; }
     QString lookupText(const QVariant &key) const;
 
+    // A column that shows what its row works out to (a figure computed from
+    // several fields) rather than one stored field; right-aligned.
+    using RowText = std::function<QString(const Dataset &dataset, int row)>;
+    void setRowText(RowText text) { m_rowText = std::move(text); }
+    bool hasRowText() const { return bool(m_rowText); }
+    QString rowText(const Dataset &dataset, int row) const { return m_rowText(dataset, row); }
+
 signals:
     // The heading or the lookup's texts changed: the column must be drawn again.
     void changed();
@@ -39,4 +49,5 @@ private:
     QString m_fieldName;
     QString m_title;
     LookupList *m_lookup = nullptr;
+    RowText m_rowText;
 };

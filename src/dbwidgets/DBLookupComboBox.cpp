@@ -5,6 +5,8 @@
 
 #include <QSignalBlocker>
 
+#include <utility>
+
 DBLookupComboBox::DBLookupComboBox(QWidget *parent)
     : QComboBox(parent)
     , m_binding(new FieldBinding(this))
@@ -35,6 +37,12 @@ QString DBLookupComboBox::fieldName() const
 void DBLookupComboBox::setListSource(DataSource *list, const QString &keyField, const QString &listField)
 {
     m_list->setSource(list, keyField, listField);
+}
+
+void DBLookupComboBox::setListSource(DataSource *list, const QString &keyField,
+                                     std::function<QString(const Dataset &, int row)> rowText)
+{
+    m_list->setSource(list, keyField, std::move(rowText));
 }
 
 void DBLookupComboBox::setListItems(const QList<QPair<QVariant, QString>> &items)

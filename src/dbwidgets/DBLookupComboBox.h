@@ -5,7 +5,10 @@
 #include <QPair>
 #include <QVariant>
 
+#include <functional>
+
 class DataSource;
+class Dataset;
 class FieldBinding;
 class LookupList;
 
@@ -25,6 +28,8 @@ public:
     QString fieldName() const;
 
     void setListSource(DataSource *list, const QString &keyField, const QString &listField);
+    // A list whose text is made of more than one field of its rows.
+    void setListSource(DataSource *list, const QString &keyField, std::function<QString(const Dataset &, int row)> rowText);
     void setListItems(const QList<QPair<QVariant, QString>> &items);
 
     // The text shown for the bound key; empty when no item has it.

@@ -83,10 +83,14 @@ void DBTextEdit::storeTypedText(const QString &text)
     showMark();
 }
 
+// Only the mark this editor set itself is taken away: a page may mark the
+// editor for its own reasons (a tax number, an account).
 void DBTextEdit::showMark()
 {
-    if (hasInvalidText())
+    const bool invalid = hasInvalidText();
+    if (invalid)
         EntryMark::set(this, QStringLiteral("El importe no es válido; escríbalo, por ejemplo, como 1.234,56"));
-    else
+    else if (m_amountMarked)
         EntryMark::clear(this);
+    m_amountMarked = invalid;
 }

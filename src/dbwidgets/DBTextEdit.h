@@ -49,4 +49,5 @@ private:
     void showMark();
 
     FieldBinding *m_binding;
+    bool m_amountMarked = false;
 };

@@ -79,9 +79,22 @@ QVariant DatasetTableModel::data(const QModelIndex &index, int role) const
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return QVariant();
     const DBGridColumn *shown = column(index.column());
-    if (!shown || !m_dataset || !m_dataset->isActive() || !m_dataset->hasField(shown->fieldName()))
+    if (!shown || !m_dataset || !m_dataset->isActive())
         return QVariant();
     if (role != Qt::DisplayRole && role != Qt::CheckStateRole && role != Qt::TextAlignmentRole)
+        return QVariant();
+    if (shown->hasRowText()) {
+        if (role == Qt::TextAlignmentRole)
+            return int(Qt::AlignRight | Qt::AlignVCenter);
+        if (role != Qt::DisplayRole)
+            return QVariant();
+        try {
+            return shown->rowText(*m_dataset, index.row());
+        } catch (const DatabaseError &) {
+            return QVariant();
+        }
+    }
+    if (!m_dataset->hasField(shown->fieldName()))
         return QVariant();
 
     try {

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -53,10 +54,23 @@ LookupList::LookupList(QObject *parent)
 
 void LookupList::setSource(DataSource *list, const QString &keyField, const QString &listField)
 {
+    m_listField = listField;
+    m_rowText = {};
+    follow(list, keyField);
+}
+
+void LookupList::setSource(DataSource *list, const QString &keyField, RowText rowText)
+{
+    m_listField.clear();
+    m_rowText = std::move(rowText);
+    follow(list, keyField);
+}
+
+void LookupList::follow(DataSource *list, const QString &keyField)
+{
     QObject::disconnect(m_sourceConnection);
     m_source = list;
     m_keyField = keyField;
-    m_listField = listField;
     if (list)
         m_sourceConnection = connect(list, &DataSource::datasetChanged, this, &LookupList::attachDataset);
     attachDataset();
@@ -178,7 +192,8 @@ void LookupList::reloadCurrentRow()
 LookupList::Item LookupList::readRow(int row) const
 {
     try {
-        return {m_dataset->value(row, m_keyField), m_dataset->value(row, m_listField).toString()};
+        const QVariant key = m_dataset->value(row, m_keyField);
+        return {key, m_rowText ? m_rowText(*m_dataset, row) : m_dataset->value(row, m_listField).toString()};
     } catch (const DatabaseError &) {
         return {};
     }

@@ -8,6 +8,8 @@
 #include <QVariant>
 #include <QVector>
 
+#include <functional>
+
 class DataSource;
 class Dataset;
 
@@ -23,7 +25,11 @@ public:
 
     explicit LookupList(QObject *parent = nullptr);
 
+    // The text of a row when it is made of more than one field.
+    using RowText = std::function<QString(const Dataset &list, int row)>;
+
     void setSource(DataSource *list, const QString &keyField, const QString &listField);
+    void setSource(DataSource *list, const QString &keyField, RowText rowText);
     void setItems(const QList<Item> &items);
 
     int count() const { return int(m_items.size()); }
@@ -43,6 +49,7 @@ signals:
     void itemChanged(int index);
 
 private:
+    void follow(DataSource *list, const QString &keyField);
     void attachDataset();
     void reload();
     void insertRow(int row);
@@ -55,6 +62,7 @@ private:
     QPointer<Dataset> m_dataset;
     QString m_keyField;
     QString m_listField;
+    RowText m_rowText;
     QVector<Item> m_items;
     QList<QMetaObject::Connection> m_connections;
     QMetaObject::Connection m_sourceConnection;

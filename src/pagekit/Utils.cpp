@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace {
 
@@ -15,6 +16,12 @@ MessageResponder &messageResponder()
 FileNameResponder &fileNameResponder()
 {
     static FileNameResponder responder;
+    return responder;
+}
+
+ChoiceResponder &choiceResponder()
+{
+    static ChoiceResponder responder;
     return responder;
 }
 
@@ -35,6 +42,31 @@ void setMessageResponder(MessageResponder responder)
 void setFileNameResponder(FileNameResponder responder)
 {
     fileNameResponder() = std::move(responder);
+}
+
+void setChoiceResponder(ChoiceResponder responder)
+{
+    choiceResponder() = std::move(responder);
+}
+
+int AskChoice(const QString &text, const QStringList &buttons)
+{
+    if (choiceResponder())
+        return choiceResponder()(text, buttons);
+    QMessageBox box(QMessageBox::Question, applicationTitle(), text, QMessageBox::NoButton,
+                    QApplication::activeWindow());
+    QList<QAbstractButton *> added;
+    for (qsizetype i = 0; i < buttons.size(); ++i) {
+        const bool last = i == buttons.size() - 1;
+        added.append(box.addButton(buttons[i], last ? QMessageBox::RejectRole : QMessageBox::ActionRole));
+    }
+    if (!added.isEmpty()) {
+        box.setDefaultButton(qobject_cast<QPushButton *>(added.first()));
+        box.setEscapeButton(added.last());
+    }
+    box.exec();
+    const qsizetype chosen = added.indexOf(box.clickedButton());
+    return chosen < 0 ? int(buttons.size()) - 1 : int(chosen);
 }
 
 void ShowInfoMessage(const QString &text)

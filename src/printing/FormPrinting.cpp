@@ -1,19 +1,31 @@
 #include "printing/FormPrinting.h"
 
+#include "bills/StampDuty.h"
 #include "data/ProgramFolders.h"
 #include "data/UdataModule.h"
 #include "dataset/DataSource.h"
 #include "dataset/DatabaseError.h"
+#include "dataset/Money.h"
+#include "dataset/OperationAborted.h"
 #include "dataset/Query.h"
+#include "dataset/Table.h"
+#include "dataset/TrimBlanks.h"
 #include "pagekit/Utils.h"
 #include "printing/FormatPositions.h"
 #include "printing/PrintQuery.h"
+#include "printing/StampSummaryDocument.h"
 #include "report/ReportError.h"
 #include "report/SubReportElement.h"
 #include "reportwidgets/ReportDesigner.h"
+#include "reportwidgets/ReportDialogs.h"
 #include "reportwidgets/ReportOutput.h"
 
+#include <QDate>
 #include <QDir>
+#include <QHash>
+#include <QPageLayout>
+#include <QPrinter>
+#include <QStandardPaths>
 #include <QWidget>
 
 // One run of a report: whatever happens inside it, the report, the pipeline
@@ -21,7 +33,11 @@
 class FormPrinting::Run
 {
 public:
-    Run(FormPrinting &printing, Report &report) : m_printing(printing), m_report(report) {}
+    Run(FormPrinting &printing, Report &report)
+        : m_printing(printing)
+        , m_report(report)
+    {
+    }
     ~Run()
     {
         m_printing.ppDBPipeline1.clearDataSource();
@@ -38,7 +54,10 @@ private:
 };
 
 FormPrinting::FormPrinting(TDataModule2 *dataModule, QWidget *window)
-    : QObject(window), ppDesigner1(new ReportDesigner(this)), dm(dataModule), m_window(window)
+    : QObject(window)
+    , ppDesigner1(new ReportDesigner(this))
+    , dm(dataModule)
+    , m_window(window)
 {
     setObjectName(QStringLiteral("FormPrinting"));
     ppDesigner1->setObjectName(QStringLiteral("ppDesigner1"));
@@ -57,8 +76,8 @@ QString FormPrinting::currentFormatCode() const
 {
     const Dataset *formats = dm->DataSourceFormat->dataset();
     const QVariant code = formats && formats->isActive() && !formats->isEmpty()
-                              ? formats->fieldValue(QStringLiteral("codigo"))
-                              : QVariant();
+        ? formats->fieldValue(QStringLiteral("codigo"))
+        : QVariant();
     if (code.isNull())
         throw DatabaseError(QStringLiteral("No hay ningún formato de impresión seleccionado."));
     return QString::number(code.toLongLong());
@@ -112,7 +131,82 @@ void FormPrinting::PrintLetras(int destination, const QString &billCode, const Q
     default:
         break;
     }
+    confirmStampLoad(billCode);
     ReportOutput::print(ReportLetras);
+}
+
+QList<InstalmentStamp> FormPrinting::stampsInPrintOrder() const
+{
+    const Dataset &bill = *dm->ADOTableLetra;
+    const Dataset &lines = *dm->DataSourceVencimiento->dataset();
+    const QString currency = bill.fieldValue(QStringLiteral("cod_moneda")).toString();
+    const QDate drawnOn = bill.fieldValue(QStringLiteral("fecha_lib")).toDate();
+    QHash<int, int> rowOfLine;
+    for (int row = 0; row < lines.recordCount(); ++row)
+        rowOfLine.insert(lines.value(row, QStringLiteral("linea")).toInt(), row);
+
+    Query &printed = *dm->ADOQueryVencimientosToPrint;
+    QList<InstalmentStamp> stamps;
+    if (!printed.isActive())
+        return stamps;
+    for (printed.first(); !printed.eof(); printed.next()) {
+        const int row = rowOfLine.value(printed.fieldValue(QStringLiteral("linea")).toInt(), -1);
+        if (row < 0) {
+            stamps.append(InstalmentStamp{false, QStringLiteral("Vencimiento desconocido"), {}, {}, false});
+            continue;
+        }
+        stamps.append(StampDuty::forInstalment(lines.value(row, QStringLiteral("imp_venc")).value<Money>(), currency,
+                                               drawnOn, lines.value(row, QStringLiteral("fecha_venc")).toDate()));
+    }
+    printed.first();
+    return stamps;
+}
+
+void FormPrinting::confirmStampLoad(const QString &billCode)
+{
+    const Query &printed = *dm->ADOQueryVencimientosToPrint;
+    if (!printed.isActive() || printed.recordCount() == 0)
+        return;
+    const StampSummaryDocument summary(billCode, dm->ADOTableLetra->fieldValue(QStringLiteral("nombre_cliente")).toString(),
+                                       StampLoadList::forInstalments(stampsInPrintOrder()));
+    const QStringList buttons = {QStringLiteral("Continuar"), QStringLiteral("Imprimir resumen"),
+                                 QStringLiteral("Guardar resumen en PDF..."), QStringLiteral("Cancelar")};
+    for (;;) {
+        switch (AskChoice(summary.text(), buttons)) {
+        case 0:
+            return;
+        case 1:
+            printSummary(summary);
+            break;
+        case 2:
+            saveSummary(summary, billCode);
+            break;
+        default:
+            throw OperationAborted();
+        }
+    }
+}
+
+// The print dialog may give the printer a paper of its own: the summary is A4.
+void FormPrinting::printSummary(const StampSummaryDocument &summary)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    const QPageLayout a4(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(20, 20, 20, 20), QPageLayout::Millimeter);
+    printer.setPageLayout(a4);
+    if (!ReportDialogs::askPrinter(printer))
+        return;
+    printer.setPageLayout(a4);
+    summary.paint(printer);
+}
+
+void FormPrinting::saveSummary(const StampSummaryDocument &summary, const QString &billCode)
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString proposed = QDir(folder).filePath(QStringLiteral("timbres-letra-%1.pdf").arg(trimBlanksAndControls(billCode)));
+    const QString fileName = AskSaveFileName(QStringLiteral("Guardar el resumen de timbres"), proposed,
+                                             QStringLiteral("Documentos PDF (*.pdf)"));
+    if (!fileName.isEmpty())
+        summary.writePdf(fileName);
 }
 
 void FormPrinting::PrintFormato(const QString &billCode)

@@ -9,6 +9,8 @@
 #include <functional>
 
 class QWidget;
+class StampSummaryDocument;
+struct InstalmentStamp;
 class ReportBand;
 class ReportDesigner;
 class TDataModule2;
@@ -58,8 +60,19 @@ public:
     DataSourcePipeline ppDBPipeline1;
     ReportDesigner *ppDesigner1;
 
+    // The stamp each loaded instalment's form must carry, in the order the
+    // forms come out.
+    QList<InstalmentStamp> stampsInPrintOrder() const;
+
 private:
     class Run;
+
+    // Before a bill's forms print, the clerk confirms which stamped forms to
+    // load, in which order; the summary can be printed or saved first.
+    // Cancelling aborts the print silently.
+    void confirmStampLoad(const QString &billCode);
+    void printSummary(const StampSummaryDocument &summary);
+    void saveSummary(const StampSummaryDocument &summary, const QString &billCode);
 
     QString templatePath(const QString &fileName) const;
     QString currentFormatCode() const;

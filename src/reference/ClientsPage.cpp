@@ -4,8 +4,12 @@
 #include "dataset/DataSource.h"
 #include "pagekit/EditMode.h"
 #include "pagekit/EditorKeys.h"
+#include "pagekit/Utils.h"
+#include "reference/CheckMarks.h"
 #include "reference/UBancos.h"
 #include "ui_PageClientes.h"
+
+#include <QLineEdit>
 
 namespace {
 
@@ -52,6 +56,15 @@ ClientsPage::ClientsPage(TDataModule2 *dataModule, QWidget *parent)
     p.cxDBTextEditCodigoSucursalCliente->setMaxLength(4);
     p.cxDBTextEditDCCliente->setMaxLength(2);
     p.cxDBTextEditCuentaCorrienteCliente->setMaxLength(10);
+    // Editors show each row's values by setting their text, so following the
+    // text follows both the typing and the moves between rows.
+    for (DBTextEdit *part : {p.cxDBTextEditCodigoBancoCliente, p.cxDBTextEditCodigoSucursalCliente,
+                             p.cxDBTextEditDCCliente, p.cxDBTextEditCuentaCorrienteCliente})
+        connect(part, &QLineEdit::textChanged, this, [this] { showAccountCheck(); });
+    connect(p.cxDBTextEditCIFCliente, &QLineEdit::textChanged, this,
+            [this] { CheckMarks::showTaxId(ui->cxDBTextEditCIFCliente); });
+    showAccountCheck();
+    CheckMarks::showTaxId(p.cxDBTextEditCIFCliente);
 
     addPageAction(QStringLiteral("AddClient"), QStringLiteral("&Añadir"), [this] { add(); }, p.cxButtonAddCliente);
     addPageAction(QStringLiteral("RemoveClient"), QStringLiteral("E&liminar"), [this] { remove(); }, p.cxButtonDelCliente);
@@ -101,8 +114,27 @@ bool ClientsPage::hasPendingChange() const { return dm->DataSourceCliente->datas
 void ClientsPage::add() { addRecord(records()); }
 void ClientsPage::remove() { removeRecord(records()); }
 void ClientsPage::edit() { editRecord(records()); }
-void ClientsPage::save() { saveRecord(records()); }
+// An account that fails its check is asked about once; No leaves the client
+// being edited so that the account can be mended.
+void ClientsPage::save()
+{
+    if (dm->DataSourceCliente->dataset()->isEditing() && !showAccountCheck().valid
+        && !ConfirmMessage(QStringLiteral("La cuenta del cliente no es válida. ¿Guardar de todos modos?")))
+        return;
+    saveRecord(records());
+}
 void ClientsPage::cancel() { cancelRecord(records()); }
+
+BankAccountCheck ClientsPage::showAccountCheck()
+{
+    auto &p = *ui;
+    const BankAccountCheck check = CheckMarks::showAccount(
+        {p.cxDBTextEditCodigoBancoCliente, p.cxDBTextEditCodigoSucursalCliente, p.cxDBTextEditDCCliente,
+         p.cxDBTextEditCuentaCorrienteCliente});
+    p.labelCuentaCliente->setText(check.message);
+    p.cxDBTextEditIBANCliente->setText(check.formattedIban);
+    return check;
+}
 
 void ClientsPage::searchEntidad()
 {

@@ -2,6 +2,7 @@
 
 #include "pagekit/Page.h"
 #include "pagekit/RecordActions.h"
+#include "reference/BankAccount.h"
 
 #include <memory>
 
@@ -33,6 +34,9 @@ public:
 
 private:
     RecordPage records();
+    // The account's check as the user types and as rows change: the marks,
+    // the line under the account and its IBAN.
+    BankAccountCheck showAccountCheck();
 
     std::unique_ptr<Ui::PageClientes> ui;
     TDataModule2 *const dm;

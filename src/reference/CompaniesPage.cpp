@@ -4,7 +4,10 @@
 #include "dataset/DataSource.h"
 #include "pagekit/EditMode.h"
 #include "pagekit/EditorKeys.h"
+#include "reference/CheckMarks.h"
 #include "ui_PageEmpresas.h"
+
+#include <QLineEdit>
 
 namespace {
 
@@ -39,6 +42,8 @@ CompaniesPage::CompaniesPage(TDataModule2 *dataModule, QWidget *parent)
     p.cxDBTextEdit17->bind(source, QStringLiteral("cod_pos"));
     p.cxDBTextEdit18->bind(source, QStringLiteral("provincia"));
     p.cxDBTextEdit19->bind(source, QStringLiteral("cif"));
+    connect(p.cxDBTextEdit19, &QLineEdit::textChanged, this, [this] { CheckMarks::showTaxId(ui->cxDBTextEdit19); });
+    CheckMarks::showTaxId(p.cxDBTextEdit19);
 
     addPageAction(QStringLiteral("AddCompany"), QStringLiteral("&Añadir"), [this] { add(); }, p.cxButtonAddEmpresa);
     addPageAction(QStringLiteral("RemoveCompany"), QStringLiteral("E&liminar"), [this] { remove(); }, p.cxButtonDelEmpresa);

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QSettings>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -303,30 +304,103 @@ private slots:
         QCOMPARE(setting("LASTCODMONEDA"), QVariant(currency));
     }
 
-    // A client without surname (a firm) keeps its name on the bill, with no
-    // blank after it.
+    // A client known by one name only (a firm without surname, or one
+    // registered under its surnames) is listed and kept on the bill under that
+    // name, with no blank beside it.
     void clientNameJoinsItsParts_data()
     {
+        QTest::addColumn<QVariant>("name");
         QTest::addColumn<QVariant>("surname");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("name and surname") << QVariant("Ruiz Sanz") << "Talleres Ruiz Sanz";
-        QTest::newRow("no surname") << QVariant() << "Talleres";
-        QTest::newRow("empty surname") << QVariant("") << "Talleres";
+        QTest::newRow("name and surname") << QVariant("Talleres") << QVariant("Ruiz Sanz") << "Talleres Ruiz Sanz";
+        QTest::newRow("no surname") << QVariant("Talleres") << QVariant() << "Talleres";
+        QTest::newRow("empty surname") << QVariant("Talleres") << QVariant("") << "Talleres";
+        QTest::newRow("surnames only") << QVariant() << QVariant("Ruiz Sanz") << "Ruiz Sanz";
+        QTest::newRow("empty name") << QVariant("") << QVariant("Ruiz Sanz") << "Ruiz Sanz";
     }
     void clientNameJoinsItsParts()
     {
+        QFETCH(QVariant, name);
         QFETCH(QVariant, surname);
         QFETCH(QString, expected);
         Scene s;
         QSqlQuery q(s.app.dm().connection());
-        q.prepare("UPDATE clientes SET nombre = 'Talleres', apellidos = ?");
+        q.prepare("UPDATE clientes SET nombre = ?, apellidos = ?");
+        q.addBindValue(name);
         q.addBindValue(surname);
         QVERIFY(q.exec());
         s.app.reopenTables();
         s.addBill();
+        QCOMPARE(s.app.find<DBLookupComboBox>("cxDBLookupComboBoxCliente")->displayText(), expected);
         QVERIFY(s.app.trigger("SaveLetra"));
         QVERIFY(s.app.responder().messages().isEmpty());
         QCOMPARE(s.storedBill().value("nombre_cliente").toString(), expected);
+    }
+
+    // What is typed in the amount editor is what the bill stores; text that
+    // is no amount is refused instead of saving the amount from before.
+    void typedAmountIsSavedOrRefused_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<qint64>("stored"); // ten-thousandths; -1: nothing stored
+        const QStringList refused{QStringLiteral("El importe no es válido.")};
+        QTest::newRow("decimal comma and thousands") << "1.234,56" << QStringList() << qint64(12'345'600);
+        QTest::newRow("thousands only") << "1.000" << QStringList() << qint64(10'000'000);
+        QTest::newRow("keypad decimal point") << "12.5" << QStringList() << qint64(125'000);
+        QTest::newRow("letters") << "12a" << refused << qint64(-1);
+        QTest::newRow("two commas") << "1,2,3" << refused << qint64(-1);
+    }
+    void typedAmountIsSavedOrRefused()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QStringList, messages);
+        QFETCH(qint64, stored);
+        Scene s;
+        s.addBill();
+        auto *amount = s.app.find<DBMaskEdit>("cxDBTextEditImporte");
+        amount->clear();
+        QTest::keyClicks(amount, typed);
+        QVERIFY(s.app.trigger("SaveLetra"));
+        QCOMPARE(s.app.responder().takeTexts(), messages);
+        if (stored < 0) {
+            QCOMPARE(s.storedBills(), 0);
+            QCOMPARE(s.bill().state(), Dataset::State::Insert);
+            QCOMPARE(amount->text(), typed);
+        } else {
+            QCOMPARE(s.storedBill().value("imp_venc").toLongLong(), stored);
+            QCOMPARE(s.bill().state(), Dataset::State::Browse);
+        }
+    }
+
+    // The account the bill copied from its client is checked where the
+    // bill is printed from.
+    void billAccountWarnsBeforePrinting_data()
+    {
+        QTest::addColumn<QString>("dc");
+        QTest::addColumn<QString>("account");
+        QTest::addColumn<QString>("warning");
+        QTest::newRow("check digits match") << "51" << "0123456789" << "";
+        QTest::newRow("check digits wrong") << "12" << "0123456789"
+                                            << "El D.C. no corresponde a la cuenta: debería ser 51";
+        QTest::newRow("no account at all") << "" << "" << "";
+    }
+    void billAccountWarnsBeforePrinting()
+    {
+        QFETCH(QString, dc);
+        QFETCH(QString, account);
+        QFETCH(QString, warning);
+        Scene s;
+        QSqlQuery q(s.app.dm().connection());
+        if (account.isEmpty())
+            QVERIFY(q.exec("UPDATE clientes SET entidad = '', oficina = '', dc = '', cc = ''"));
+        else
+            QVERIFY(q.exec(QStringLiteral("UPDATE clientes SET dc = '%1', cc = '%2'").arg(dc, account)));
+        s.app.reopenTables();
+        s.addBill();
+        QVERIFY(s.app.trigger("SaveLetra"));
+        QVERIFY(s.app.responder().messages().isEmpty());
+        QCOMPARE(s.app.find<QLabel>("labelCuentaLetra")->text(), warning);
     }
 
     // Nothing is looked up, copied, remembered or stored.

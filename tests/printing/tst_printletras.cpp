@@ -16,6 +16,9 @@
 namespace {
 
 const QString CountOfTwo = QStringLiteral("Se han encontrado 2 para imprimir");
+// The fixture's bill names no currency: no stamp can be named.
+const QString StampsNotComputed =
+    QStringLiteral("Cargue en la impresora, en este orden: 2 efectos de timbre no calculado.\nTimbre total: 0,00 €.");
 
 QWidget *visibleTopLevel(const QString &objectName)
 {
@@ -100,9 +103,10 @@ private slots:
         app.addPosition(2, "lugar_lib", 5, 5, 60, 6);
         const QString pdf = app.templates.filePath("letras.pdf");
         app.responder().nextFileName(pdf);
+        app.responder().answerYes();
         QVERIFY(app.trigger("PDF1"));
 
-        QCOMPARE(app.responder().takeTexts(), QStringList({CountOfTwo}));
+        QCOMPARE(app.responder().takeTexts(), QStringList({CountOfTwo, StampsNotComputed}));
         const PdfText text = PdfText::read(pdf);
         QCOMPARE(text.pageSizes.size(), 2);
         for (const QSizeF &page : text.pageSizes) {
@@ -136,8 +140,9 @@ private slots:
             printer.setOutputFileName(output);
             return true;
         });
+        app.responder().answerYes();
         QVERIFY(app.trigger("Impresora1"));
-        QCOMPARE(app.responder().takeTexts(), QStringList({CountOfTwo}));
+        QCOMPARE(app.responder().takeTexts(), QStringList({CountOfTwo, StampsNotComputed}));
         QCOMPARE(PdfText::read(output).pageSizes.size(), 2);
         QCOMPARE(app.window().printing().ReportLetras.deviceType(), QStringLiteral("Printer"));
     }
@@ -154,9 +159,10 @@ private slots:
             pages = preview->pageCount();
             preview->reject();
         });
+        app.responder().answerYes();
         QVERIFY(app.trigger("Vistaprevia1"));
         QCOMPARE(pages, 2);
-        QCOMPARE(app.responder().takeTexts(), QStringList({CountOfTwo}));
+        QCOMPARE(app.responder().takeTexts(), QStringList({CountOfTwo, StampsNotComputed}));
     }
 
     // Without a bill the query cannot be built; the print goes on with no rows

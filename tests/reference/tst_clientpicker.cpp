@@ -82,6 +82,8 @@ private slots:
         QVERIFY(app.trigger("EditClient"));
         pick(app, 1, 1, Close::Accept, action);
         QCOMPARE(app.find<QLineEdit>("cxDBTextEditCodigoBancoCliente")->text(), QString("2100"));
+        // The client has no D.C. nor account number: the save asks about it.
+        app.responder().answerYes();
         QVERIFY(app.trigger("SaveClient"));
         QCOMPARE(storedClient(app),
                  QVariantList({"2100", "CaixaBank", "0200", "Gracia", "Sabadell"}));
@@ -131,6 +133,7 @@ private slots:
         app.dm().DataSourceSucursales->dataset()->moveTo(0);
         QVERIFY(app.trigger("EditClient"));
         QTest::keyClicks(app.find<QLineEdit>("cxDBTextEditNombre2Cliente"), "Lopez");
+        app.responder().answerYes();
         QVERIFY(app.trigger("SaveClient"));
         QCOMPARE(storedClient(app).at(4).toString(), QString("Barcelona"));
         QCOMPARE(storedClient(app).at(0).toString(), QString("9999"));

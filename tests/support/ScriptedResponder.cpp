@@ -8,6 +8,13 @@ ScriptedResponder::ScriptedResponder()
             return false;
         return m_answers.isEmpty() ? false : m_answers.dequeue();
     });
+    setChoiceResponder([this](const QString &text, const QStringList &buttons) {
+        m_messages.append({MessageKind::Choice, text});
+        if (!m_choices.isEmpty())
+            return m_choices.dequeue();
+        const bool yes = !m_answers.isEmpty() && m_answers.dequeue();
+        return yes ? 0 : int(buttons.size()) - 1;
+    });
     setFileNameResponder([this](const QString &) {
         return m_fileNames.isEmpty() ? QString() : m_fileNames.dequeue();
     });
@@ -17,6 +24,7 @@ ScriptedResponder::~ScriptedResponder()
 {
     setMessageResponder({});
     setFileNameResponder({});
+    setChoiceResponder({});
 }
 
 QStringList ScriptedResponder::texts() const

@@ -26,6 +26,9 @@ public:
     void answerYes() { m_answers.enqueue(true); }
     void answerNo() { m_answers.enqueue(false); }
     void nextFileName(const QString &name) { m_fileNames.enqueue(name); }
+    // The button a choice box gets; without one queued, a queued Yes takes
+    // its first button and a No (or nothing) its last.
+    void answerChoice(int button) { m_choices.enqueue(button); }
 
     const QList<Message> &messages() const { return m_messages; }
     QStringList texts() const;
@@ -37,4 +40,5 @@ private:
     QList<Message> m_messages;
     QQueue<bool> m_answers;
     QQueue<QString> m_fileNames;
+    QQueue<int> m_choices;
 };
