@@ -10,6 +10,14 @@ void BillInstalments::remove(Query &scratch, const QVariant &billCode)
     scratch.close();
 }
 
+void BillInstalments::markForPrinting(Query &scratch, const QVariant &billCode, bool marked)
+{
+    scratch.setSql(QStringLiteral("UPDATE vencimientos SET imprimir = %1 WHERE letra = %2")
+                       .arg(marked ? QStringLiteral("TRUE") : QStringLiteral("FALSE"), jetNumberText(billCode)));
+    scratch.execute();
+    scratch.close();
+}
+
 void BillInstalments::write(Dataset &lines, const QVariant &billCode, const QVariant &amount,
                             const QList<InstalmentSchedule::Instalment> &schedule, const QDateTime &acceptance)
 {

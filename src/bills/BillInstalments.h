@@ -14,6 +14,9 @@ class BillInstalments
 public:
     // Deletes every instalment of the bill. Throws DatabaseError.
     static void remove(Query &scratch, const QVariant &billCode);
+    // Marks every instalment of the bill for printing, or none. Throws
+    // DatabaseError.
+    static void markForPrinting(Query &scratch, const QVariant &billCode, bool marked);
     // Appends the schedule's rows through the instalments dataset, each
     // marked for printing with the bill's amount. Throws DatabaseError at the
     // first row that cannot be stored; the caller's transaction undoes the rest.

@@ -28,8 +28,10 @@
 #include <QAction>
 #include <QCursor>
 #include <QDate>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QToolButton>
 
 #include <utility>
 
@@ -45,6 +47,9 @@ const RecordMessages letraMessages{
     QStringLiteral("Desea guardar los datos de la letra?"),
 };
 
+const QString ScheduleOutOfStep = QStringLiteral(
+    "Ha cambiado el importe o las fechas de la letra y sus vencimientos ya no coinciden con ella. "
+    "¿Desea generar los vencimientos de nuevo?");
 const QString GenerationFailed = QStringLiteral("Error generando los vencimientos.");
 const QString InstalmentsNotRemoved = QStringLiteral("Los vencimientos existentes no pudieron ser eliminados.");
 
@@ -129,7 +134,11 @@ BillsPage::BillsPage(TDataModule2 *dataModule, FormPrinting *printing, QWidget *
     grid->addColumn(QStringLiteral("cxGridVencimientosDBTableViewf_acepto"), QStringLiteral("f_acepto"), QStringLiteral("Aceptación"));
     grid->addColumn(QStringLiteral("cxGridVencimientosDBTableViewfecha_venc"), QStringLiteral("fecha_venc"), QStringLiteral("Vencimiento"));
     grid->addColumn(QStringLiteral("cxGridVencimientosDBTableViewimp_venc"), QStringLiteral("imp_venc"), QStringLiteral("Importe"));
-    grid->addColumn(QStringLiteral("cxGridVencimientosDBTableViewimprimir"), QStringLiteral("imprimir"), QStringLiteral("Imprimir"));
+    grid->addColumn(QStringLiteral("cxGridVencimientosDBTableViewimprimir"), QStringLiteral("imprimir"), QStringLiteral("Imprimir"))
+        ->setCheckable(true);
+    connect(grid, &DBGrid::changeFailed, this, [](const QString &message) {
+        ShowErrorMessage(QStringLiteral("No se pudo guardar la marca de impresión del vencimiento. ") + message);
+    });
 
     addPageAction(QStringLiteral("AddLetra"), QStringLiteral("&Añadir"), [this] { add(); }, p.cxButtonAddLetra);
     addPageAction(QStringLiteral("RemoveLetra"), QStringLiteral("E&liminar"), [this] { remove(); }, p.cxButtonDelLetra);
@@ -141,6 +150,7 @@ BillsPage::BillsPage(TDataModule2 *dataModule, FormPrinting *printing, QWidget *
     addPageAction(QStringLiteral("GenerateVencimientos"), QStringLiteral("Generar &vencimientos"),
                   [this] { generateInstalments(); }, p.cxButtonGenerateVencimientos);
     addPageAction(QStringLiteral("PrintLetra"), QStringLiteral("&Imprimir"), [this] { showPrintMenu(); }, p.cxButtonImprimir);
+    setupPrintMarks();
     setupEditorKeys(p.cxGBLetra, p.cxDBLookupComboBox4, p.cxButtonSaveLetra, p.cxButtonCancelLetra);
     setupPrintMenu();
     setupStampDuty();
@@ -149,7 +159,18 @@ BillsPage::BillsPage(TDataModule2 *dataModule, FormPrinting *printing, QWidget *
     connect(bill, &Dataset::activeChanged, this, &BillsPage::showAccountCheck);
     connect(bill, &Dataset::currentRowChanged, this, &BillsPage::showAccountCheck);
     connect(bill, &Dataset::fieldValueChanged, this, &BillsPage::showAccountCheck);
+    connect(bill, &Dataset::afterEdit, this, [this] { m_termsBeforeEdit = scheduleTerms(); });
     showAccountCheck();
+}
+
+BillsPage::ScheduleTerms BillsPage::scheduleTerms() const
+{
+    const Dataset &bill = *dm->ADOTableLetra;
+    return {bill.fieldValue(QStringLiteral("imp_venc")).value<Money>(),
+            bill.fieldValue(QStringLiteral("fecha_venc")).toDateTime(),
+            bill.fieldValue(QStringLiteral("fecha_acepto")).toDateTime(),
+            bill.fieldValue(QStringLiteral("periodic")).toInt(),
+            bill.fieldValue(QStringLiteral("n_venc")).toInt()};
 }
 
 // The stamp of an instalment on the bill's current row: its amount in the
@@ -216,6 +237,46 @@ void BillsPage::showStampDuty()
 
 BillsPage::~BillsPage() = default;
 
+// A spoiled form is printed again alone: the clerk unticks the others.
+void BillsPage::setupPrintMarks()
+{
+    auto *row = new QHBoxLayout;
+    const struct
+    {
+        const char *action;
+        const char *button;
+        QString text;
+        bool marked;
+    } marks[] = {
+        {"MarcarTodos", "cxButtonMarcarTodos", QStringLiteral("Marcar &todos"), true},
+        {"MarcarNinguno", "cxButtonMarcarNinguno", QStringLiteral("Marcar ningun&o"), false},
+    };
+    for (const auto &mark : marks) {
+        auto *button = new QToolButton(ui->cxGroupBox4);
+        button->setObjectName(QString::fromLatin1(mark.button));
+        const bool marked = mark.marked;
+        addPageAction(QString::fromLatin1(mark.action), mark.text, [this, marked] { markAllForPrinting(marked); }, button);
+        row->addWidget(button);
+        m_markButtons.append(button);
+    }
+    row->addStretch();
+    ui->cxGroupBox4Layout->insertLayout(0, row);
+}
+
+void BillsPage::markAllForPrinting(bool marked)
+{
+    Dataset *lines = dm->DataSourceVencimiento->dataset();
+    if (!lines->isActive() || lines->recordCount() == 0)
+        return;
+    try {
+        BillInstalments::markForPrinting(*dm->TempQueries, dm->ADOTableLetracodigo->value(), marked);
+    } catch (const DatabaseError &error) {
+        ShowErrorMessage(QStringLiteral("No se pudieron marcar los vencimientos. ") + error.message());
+    }
+    lines->close();
+    lines->open();
+}
+
 void BillsPage::setupPrintMenu()
 {
     Letraspopprint = new QMenu(this);
@@ -254,7 +315,9 @@ void BillsPage::setEditMode(bool editing)
                    {p.cxButtonSaveLetra, ControlSide::Editing},
                    {p.cxButtonCancelLetra, ControlSide::Editing},
                    {p.cxButtonImprimir, ControlSide::CurrentRecord},
-                   {p.cxButtonGenerateVencimientos, ControlSide::CurrentRecord}});
+                   {p.cxButtonGenerateVencimientos, ControlSide::CurrentRecord},
+                   {m_markButtons.value(0), ControlSide::CurrentRecord},
+                   {m_markButtons.value(1), ControlSide::CurrentRecord}});
 }
 
 // A new bill proposes the company and currency of the last bill saved; with
@@ -309,6 +372,7 @@ void BillsPage::cancel() { cancelRecord(records()); }
 // the bill pending.
 void BillsPage::save()
 {
+    bool outOfStep = false;
     try {
         Dataset &bill = *dm->ADOTableLetra;
         if (!bill.isEditing()) {
@@ -327,12 +391,19 @@ void BillsPage::save()
                 "Usted debe al menos especificar los datos del cliente y la empresa para guardar la letra"));
             return;
         }
+        // A schedule written from the bill's former amount or dates would
+        // print figures that disagree with the bill's amount in words.
+        outOfStep = bill.state() == Dataset::State::Edit
+            && dm->DataSourceVencimiento->dataset()->recordCount() > 0 && !(scheduleTerms() == m_termsBeforeEdit);
         BillSnapshot::take(*dm, bill);
         bill.post();
         setEditMode(false);
     } catch (const std::exception &error) {
         ShowErrorMessage(letraMessages.saveFailed + QString::fromUtf8(error.what()));
+        return;
     }
+    if (outOfStep && ConfirmMessage(ScheduleOutOfStep))
+        generateInstalments(false);
 }
 
 // The instalments and the bill go together or not at all: a failure anywhere
@@ -378,6 +449,11 @@ void BillsPage::leave()
 // of one, nor with two schedules side by side.
 void BillsPage::generateInstalments()
 {
+    generateInstalments(true);
+}
+
+void BillsPage::generateInstalments(bool askBeforeReplacing)
+{
     const auto &p = *ui;
     Dataset *bill = dm->DataSourceLetra->dataset();
     Dataset *lines = dm->DataSourceVencimiento->dataset();
@@ -406,7 +482,7 @@ void BillsPage::generateInstalments()
     }
 
     const bool replacing = lines->recordCount() > 0;
-    if (replacing
+    if (replacing && askBeforeReplacing
         && !ConfirmMessage(QStringLiteral("Usted ya genero previamente vencimientos para la letra seleccionada. "
                                           "Si elige generarlos nuevamente los anteriores seran eliminados. "
                                           "Desea generar los vencimientos?")))

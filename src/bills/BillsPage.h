@@ -3,12 +3,17 @@
 #include "pagekit/Page.h"
 #include "pagekit/RecordActions.h"
 
+#include "dataset/Money.h"
+
+#include <QDateTime>
+
 #include <memory>
 
 namespace Ui { class pageLetras; }
 class FormPrinting;
 class QLabel;
 class QMenu;
+class QToolButton;
 class TDataModule2;
 
 // The bills: the bill's editors beside its instalments, the record actions,
@@ -32,6 +37,9 @@ public:
     void save();
     void cancel();
     void generateInstalments();
+    // Marks every instalment of the bill for printing, or none, and shows
+    // what is stored.
+    void markAllForPrinting(bool marked);
     void selectEarlierBill();
     // Opens the menu of destinations at the mouse pointer.
     void showPrintMenu();
@@ -39,9 +47,24 @@ public:
     QString billCode() const;
 
 private:
+    // What the instalment schedule is written from.
+    struct ScheduleTerms
+    {
+        Money amount;
+        QDateTime firstDue;
+        QDateTime acceptance;
+        int periodicity = 0;
+        int count = 0;
+        friend bool operator==(const ScheduleTerms &, const ScheduleTerms &) = default;
+    };
+    ScheduleTerms scheduleTerms() const;
+    // The question before replacing a schedule is left out when the clerk
+    // has just been asked about it on saving.
+    void generateInstalments(bool askBeforeReplacing);
     RecordPage records();
     void setupPrintMenu();
     void setupStampDuty();
+    void setupPrintMarks();
     // The stamp total of the bill's instalments and the warning for
     // instalments due close together, after any change of the bill or its
     // instalments.
@@ -56,4 +79,6 @@ private:
     QMenu *Letraspopprint = nullptr;
     QLabel *m_stampTotal = nullptr;
     QLabel *m_closeDueDates = nullptr;
+    QList<QToolButton *> m_markButtons;
+    ScheduleTerms m_termsBeforeEdit;
 };

@@ -1,14 +1,16 @@
 #include "data/DatabaseFile.h"
 
+#include "data/SchemaUpgrade.h"
 #include "data/SqlScript.h"
 #include "dataset/DatabaseError.h"
 #include "dataset/JetDialect.h"
 #include "dataset/SqlErrorText.h"
+#include "dataset/SqliteFailure.h"
+#include "dataset/WriteTransaction.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -17,6 +19,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <utility>
 
 static void initDataResources()
@@ -37,11 +40,58 @@ QString schemaText()
     return QString::fromUtf8(file.readAll());
 }
 
-void execute(QSqlDatabase &connection, const QString &statement)
+QString readOnlyMessage(const QString &shownPath)
+{
+    return QStringLiteral("No se puede escribir en la base de datos %1: el archivo o su carpeta son de solo lectura.")
+        .arg(shownPath);
+}
+
+// Never a hint to remove the file: damage is often partial, and what can be
+// read back is the user's.
+QString damagedMessage(const QString &shownPath, const QString &detail)
+{
+    return QStringLiteral("El archivo %1 no es una base de datos válida o está dañado (%2). No se ha modificado: "
+                          "consérvelo y recupere una copia de seguridad.")
+        .arg(shownPath, detail);
+}
+
+// The user's words for a failure while opening the file: a lock held by
+// another program, a full disk or a refused permission is never called damage.
+QString failureText(const QSqlDatabase &connection, const QSqlError &error, const QString &shownPath)
+{
+    switch (sqliteFailure(connection, error)) {
+    case SqliteFailure::Busy:
+        return QStringLiteral("La base de datos %1 está en uso por otro programa; inténtelo de nuevo.").arg(shownPath);
+    case SqliteFailure::DiskFull:
+        return QStringLiteral("No queda espacio en el disco para la base de datos %1; libere espacio e inténtelo de "
+                              "nuevo.")
+            .arg(shownPath);
+    case SqliteFailure::NoPermission:
+        return QStringLiteral("No tiene permiso para usar la base de datos %1.").arg(shownPath);
+    case SqliteFailure::ReadOnly:
+        return readOnlyMessage(shownPath);
+    case SqliteFailure::Damaged:
+        return damagedMessage(shownPath, sqlErrorText(error));
+    case SqliteFailure::Other:
+        break;
+    }
+    return QStringLiteral("No se pudo leer la base de datos %1: %2").arg(shownPath, sqlErrorText(error));
+}
+
+QSqlQuery execute(const QSqlDatabase &connection, const QString &statement, const QString &shownPath)
 {
     QSqlQuery query(connection);
     if (!query.exec(statement))
-        throw DatabaseError(sqlErrorText(query.lastError()));
+        throw DatabaseError(failureText(connection, query.lastError(), shownPath));
+    return query;
+}
+
+QVariant scalar(const QSqlDatabase &connection, const QString &statement, const QString &shownPath)
+{
+    QSqlQuery query = execute(connection, statement, shownPath);
+    if (!query.next())
+        throw DatabaseError(failureText(connection, query.lastError(), shownPath));
+    return query.value(0);
 }
 
 QStringList columnsOf(const QSqlDatabase &connection, const QString &table)
@@ -67,7 +117,7 @@ const TableColumns &expectedTables()
             reference.setDatabaseName(QStringLiteral(":memory:"));
             reference.open();
             for (const QString &statement : SqlScript::statements(schemaText()))
-                execute(reference, statement);
+                execute(reference, statement, QString());
             QSqlQuery query(reference);
             query.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY rowid"));
             QStringList names;
@@ -82,20 +132,22 @@ const TableColumns &expectedTables()
     return tables;
 }
 
-void createSchema(QSqlDatabase &connection)
+// Another copy of the program may have created the schema since the file
+// was found empty; it is then left as that copy wrote it.
+void createSchema(const QSqlDatabase &connection, int version, const QString &shownPath)
 {
     const QStringList statements = SqlScript::statements(schemaText());
-    if (!connection.transaction())
-        throw DatabaseError(sqlErrorText(connection.lastError()));
     try {
+        WriteTransaction transaction(connection);
+        if (scalar(connection, QStringLiteral("SELECT count(*) FROM sqlite_master"), shownPath).toInt() > 0)
+            return;
         for (const QString &statement : statements)
-            execute(connection, statement);
-    } catch (...) {
-        connection.rollback();
-        throw;
+            execute(connection, statement, shownPath);
+        execute(connection, QStringLiteral("PRAGMA user_version = %1").arg(version), shownPath);
+        transaction.commit();
+    } catch (const DatabaseError &error) {
+        throw DatabaseError(QStringLiteral("No se pudo crear la base de datos %1: %2").arg(shownPath, error.message()));
     }
-    if (!connection.commit())
-        throw DatabaseError(sqlErrorText(connection.lastError()));
 }
 
 void checkTables(const QSqlDatabase &connection, const QString &path)
@@ -125,16 +177,38 @@ bool isReadOnly(const QSqlDatabase &connection)
     return database && sqlite3_db_readonly(database, "main") == 1;
 }
 
-QString readOnlyMessage(const QString &shownPath)
+// What the file system says before SQLite touches the file. Reading the
+// header needs no lock, so a file in use by another program is still told
+// apart from one that is no database at all.
+void checkExistingFile(const QFileInfo &info, const QString &shownPath)
 {
-    return QStringLiteral("No se puede escribir en la base de datos %1: el archivo o su carpeta son de solo lectura.")
-        .arg(shownPath);
+    if (!info.isFile())
+        throw DatabaseError(QStringLiteral("%1 no es un archivo de base de datos.").arg(shownPath));
+    if (!info.isReadable())
+        throw DatabaseError(QStringLiteral("No tiene permiso para leer la base de datos %1.").arg(shownPath));
+    // SQLite writes its journal beside the file, so the folder must be
+    // writable as well.
+    if (!info.isWritable() || !QFileInfo(info.absolutePath()).isWritable())
+        throw DatabaseError(readOnlyMessage(shownPath));
+    if (info.size() == 0)
+        return;
+    QFile file(info.absoluteFilePath());
+    if (!file.open(QIODevice::ReadOnly))
+        throw DatabaseError(QStringLiteral("No se pudo leer la base de datos %1: %2").arg(shownPath, file.errorString()));
+    constexpr qsizetype HeaderSize = 100;
+    static const QByteArray magic("SQLite format 3", 16);
+    const QByteArray header = file.read(HeaderSize);
+    if (header.size() < HeaderSize || !header.startsWith(magic))
+        throw DatabaseError(damagedMessage(shownPath, QStringLiteral("no empieza como una base de datos SQLite")));
 }
 
-void removeFiles(const QString &path)
+// Reads every page, so it runs only where a verdict is needed: before an
+// upgrade, and when something in the file could not be read.
+void verifyIntegrity(const QSqlDatabase &connection, const QString &shownPath)
 {
-    for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")})
-        QFile::remove(path + suffix);
+    const QString verdict = scalar(connection, QStringLiteral("PRAGMA quick_check"), shownPath).toString();
+    if (verdict != u"ok")
+        throw DatabaseError(damagedMessage(shownPath, verdict));
 }
 
 } // namespace
@@ -142,8 +216,11 @@ void removeFiles(const QString &path)
 QString DatabaseFile::defaultPath()
 {
     const QString current = QDir::currentPath();
-    if (QFileInfo(current).isWritable())
-        return QDir(current).absoluteFilePath(QString::fromLatin1(FileName));
+    const QString beside = QDir(current).absoluteFilePath(QString::fromLatin1(FileName));
+    // A database beside the program is the user's even when it cannot be
+    // written: opening another one would make its bills look lost.
+    if (QFileInfo::exists(beside) || QFileInfo(current).isWritable())
+        return beside;
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     QDir().mkpath(folder);
     return QDir(folder).absoluteFilePath(QString::fromLatin1(FileName));
@@ -160,50 +237,55 @@ QString DatabaseFile::addConnection(const QString &path)
 
 void DatabaseFile::open(const QString &connectionName)
 {
+    open(connectionName, SchemaMigration::programSteps());
+}
+
+void DatabaseFile::open(const QString &connectionName, const QList<SchemaMigration> &steps)
+{
     QSqlDatabase connection = QSqlDatabase::database(connectionName, false);
     const QString path = connection.databaseName();
     const QString shown = QDir::toNativeSeparators(path);
-    // An empty file (left by a copy that failed, say) holds nothing to keep.
     const QFileInfo info(path);
-    const bool existed = info.exists() && !(info.isFile() && info.size() == 0);
-    if (existed && !info.isFile())
-        throw DatabaseError(QStringLiteral("%1 no es un archivo de base de datos.").arg(shown));
-    // SQLite writes its journal beside the file, so the folder must be
-    // writable as well.
-    if (existed && (!info.isWritable() || !QFileInfo(info.absolutePath()).isWritable()))
-        throw DatabaseError(readOnlyMessage(shown));
+    if (info.exists())
+        checkExistingFile(info, shown);
     if (!connection.open()) {
         throw DatabaseError(QStringLiteral("No se pudo abrir la base de datos %1: %2")
                                 .arg(shown, sqlErrorText(connection.lastError())));
     }
     try {
-        QSqlQuery probe(connection);
-        if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
-            throw DatabaseError(QStringLiteral("El archivo %1 no es una base de datos válida o está dañado (%2).")
-                                    .arg(shown, sqlErrorText(probe.lastError())));
-        }
-        probe.finish();
-        QSqlQuery journal(connection);
-        if (isReadOnly(connection) || !journal.exec(QStringLiteral("PRAGMA journal_mode = WAL")))
+        execute(connection, QStringLiteral("PRAGMA synchronous = FULL"), shown);
+        execute(connection, QStringLiteral("PRAGMA foreign_keys = OFF"), shown);
+        const int tables = scalar(connection, QStringLiteral("SELECT count(*) FROM sqlite_master"), shown).toInt();
+        const int stored = scalar(connection, QStringLiteral("PRAGMA user_version"), shown).toInt();
+        const int current = SchemaMigration::currentVersion(steps);
+        // Nothing is written to a newer file, not even the journal mode.
+        if (stored > current)
+            throw DatabaseError(SchemaUpgrade::newerVersionMessage(path, stored, current));
+        if (isReadOnly(connection))
             throw DatabaseError(readOnlyMessage(shown));
-        journal.finish();
-        execute(connection, QStringLiteral("PRAGMA synchronous = FULL"));
-        execute(connection, QStringLiteral("PRAGMA foreign_keys = OFF"));
-        if (!existed) {
-            try {
-                createSchema(connection);
-            } catch (const DatabaseError &error) {
-                throw DatabaseError(QStringLiteral("No se pudo crear la base de datos %1: %2").arg(shown, error.message()));
-            }
+        const int version = std::max(stored, 1);
+        // A file without any table (empty, or left by a creation that
+        // failed) holds nothing to keep.
+        if (tables == 0) {
+            createSchema(connection, current, shown);
+        } else if (version < current) {
+            // A damaged file is not written on.
+            verifyIntegrity(connection, shown);
+            SchemaUpgrade::run(connection, path, version, steps);
         }
+        execute(connection, QStringLiteral("PRAGMA journal_mode = WAL"), shown);
         checkTables(connection, path);
         registerJetFunctions(connection);
     } catch (...) {
         connection.close();
-        if (!existed)
-            removeFiles(path);
         throw;
     }
+}
+
+void DatabaseFile::checkIntegrity(const QString &connectionName)
+{
+    const QSqlDatabase connection = QSqlDatabase::database(connectionName, false);
+    verifyIntegrity(connection, QDir::toNativeSeparators(connection.databaseName()));
 }
 
 void DatabaseFile::removeConnection(const QString &connectionName)

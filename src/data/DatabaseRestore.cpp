@@ -1,6 +1,7 @@
 #include "data/DatabaseRestore.h"
 
 #include "data/DatabaseBackup.h"
+#include "data/SchemaMigration.h"
 #include "data/UdataModule.h"
 #include "dataset/DatabaseError.h"
 #include "dataset/SqlErrorText.h"
@@ -11,6 +12,8 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+
+#include <algorithm>
 
 namespace {
 
@@ -33,6 +36,19 @@ QString problemOf(const QSqlDatabase &copy, const QString &path)
     }
     if (!query.next() || query.value(0).toInt() == 0)
         return QStringLiteral("El archivo %1 no es una base de datos de Vestamar.").arg(shown(path));
+    if (!query.exec(QStringLiteral("PRAGMA user_version")) || !query.next())
+        return QStringLiteral("No se pudo leer la versión de la copia %1 (%2).").arg(shown(path), sqlErrorText(query.lastError()));
+    // A file without a version is version 1; an older one is brought up to
+    // date when the program opens it.
+    const int version = std::max(1, query.value(0).toInt());
+    const int known = SchemaMigration::currentVersion(SchemaMigration::programSteps());
+    if (version > known) {
+        return QStringLiteral("La copia %1 es de una versión más nueva de Vestamar (versión %2 de la base de datos; "
+                              "este programa llega a la %3).")
+            .arg(shown(path))
+            .arg(version)
+            .arg(known);
+    }
     if (!query.exec(QStringLiteral("PRAGMA integrity_check")) || !query.next())
         return QStringLiteral("La copia %1 está dañada (%2).").arg(shown(path), sqlErrorText(query.lastError()));
     const QString verdict = query.value(0).toString();

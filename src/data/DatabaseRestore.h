@@ -12,8 +12,9 @@ public:
     static constexpr const char *KeptSuffix = ".antes-de-restaurar";
 
     // Throws DatabaseError with a Spanish message unless the file opens as an
-    // SQLite database, its schema version is one this program knows, and
-    // PRAGMA integrity_check finds it sound.
+    // SQLite database holding the program's bills table, its schema version
+    // is one this program knows (an older one is brought up to date when it
+    // is opened), and PRAGMA integrity_check finds it sound.
     static void check(const QString &copyPath);
 
     // Checks the copy, then replaces the data module's database with it

@@ -46,9 +46,15 @@ TDataModule2::TDataModule2(QObject *parent)
 }
 
 TDataModule2::TDataModule2(const QString &databasePath, QObject *parent)
+    : TDataModule2(databasePath, SchemaMigration::programSteps(), parent)
+{
+}
+
+TDataModule2::TDataModule2(const QString &databasePath, const QList<SchemaMigration> &migrations, QObject *parent)
     : QObject(parent)
     , m_databasePath(databasePath)
     , m_connectionName(DatabaseFile::addConnection(databasePath))
+    , m_migrations(migrations)
     , ADOTableEmpresa(makeTable(m_connectionName, QStringLiteral("empresas"), QStringLiteral("ADOTableEmpresa"), this))
     , ADOTableCliente(makeTable(m_connectionName, QStringLiteral("clientes"), QStringLiteral("ADOTableCliente"), this))
     , ADOTableBancos(makeTable(m_connectionName, QStringLiteral("bancos"), QStringLiteral("ADOTableBancos"), this))
@@ -132,13 +138,20 @@ TDataModule2::TDataModule2(const QString &databasePath, QObject *parent)
 
 void TDataModule2::openDatabase()
 {
-    DatabaseFile::open(m_connectionName);
-    // Masters before their details, so that a detail opens on its
-    // master's current row.
-    for (Table *table : {ADOTableEmpresa, ADOTableCliente, ADOTableBancos, ADOTableSucursales, ADOTableMoneda,
-                         ADOTableGenero, ADOTableLetra, ADOTableLineaLetra, ADOTablePeriodicidad, ADOTableClausulas,
-                         ADOTableFormat})
-        table->open();
+    DatabaseFile::open(m_connectionName, m_migrations);
+    try {
+        // Masters before their details, so that a detail opens on its
+        // master's current row.
+        for (Table *table : {ADOTableEmpresa, ADOTableCliente, ADOTableBancos, ADOTableSucursales, ADOTableMoneda,
+                             ADOTableGenero, ADOTableLetra, ADOTableLineaLetra, ADOTablePeriodicidad,
+                             ADOTableClausulas, ADOTableFormat})
+            table->open();
+    } catch (const DatabaseError &) {
+        // A table that does not read may lie in a damaged file; then the
+        // user is told that rather than the engine's words.
+        DatabaseFile::checkIntegrity(m_connectionName);
+        throw;
+    }
 }
 
 void TDataModule2::closeDatabase()

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "data/SchemaMigration.h"
+
+#include <QList>
 #include <QObject>
 #include <QSqlDatabase>
 #include <QString>
@@ -15,18 +18,22 @@ class Table;
 // before the main window; every window reaches it.
 //
 // Construction opens the database file (creating it from the schema when it
-// is missing) and opens every table; a file that cannot be used (read only,
-// damaged, or lacking a table or a column the program uses) makes it throw
-// DatabaseError with a Spanish message for the start-up to show.
+// is missing, bringing an older one up to date) and opens every table; a file
+// that cannot be used (in use by another program, on a full disk, read only,
+// damaged, of a newer version, or lacking a table or a column the program
+// uses) makes it throw DatabaseError with a Spanish message for the start-up
+// to show.
 class TDataModule2 : public QObject
 {
     Q_OBJECT
 
 public:
-    // vestamar.db in the current folder, or in the per-user data folder when
-    // the current folder is not writable.
+    // vestamar.db in the current folder; in the per-user data folder only when
+    // there is none in the current folder and that folder is not writable.
     explicit TDataModule2(QObject *parent = nullptr);
     explicit TDataModule2(const QString &databasePath, QObject *parent = nullptr);
+    // With other migration steps than the program's.
+    TDataModule2(const QString &databasePath, const QList<SchemaMigration> &migrations, QObject *parent = nullptr);
     ~TDataModule2() override;
 
     static QString defaultDatabasePath();
@@ -54,6 +61,8 @@ private:
     // Declared first: the connection must exist before the datasets.
     QString m_databasePath;
     QString m_connectionName;
+    // Kept for openDatabase() after a restore.
+    QList<SchemaMigration> m_migrations;
 
 public:
     Table *const ADOTableEmpresa;

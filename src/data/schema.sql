@@ -1,5 +1,6 @@
--- The Vestamar database. A missing vestamar.db is created from this file in one
--- transaction; an existing file is never altered.
+-- The Vestamar database at the current schema version. A missing vestamar.db
+-- is created from this file in one transaction; an existing file is changed
+-- only by the migration steps of SchemaMigration (see README.md here).
 --
 -- Declared column types tell the dataset layer how to read and write a column;
 -- SQLite's storage class is given beside each:

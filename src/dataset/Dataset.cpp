@@ -341,11 +341,25 @@ QVariant Dataset::value(int row, int column) const
     // The pending row is read from the buffer. Signals about a row being
     // inserted or removed arrive before the state has caught up, so the
     // buffer is trusted only while it holds the pending row.
+    QVariant result;
     if (row == m_insertRow || (m_state == State::Edit && row == m_current && !m_buffer.isEmpty()))
-        return m_buffer.value(column);
-    if (!rowExists(row))
-        return {};
-    return storedRow(toStoredRow(row)).value(column);
+        result = m_buffer.value(column);
+    else if (rowExists(row))
+        result = storedRow(toStoredRow(row)).value(column);
+    if (m_kinds.at(column) == FieldKind::DateTime && !result.isNull() && result.typeId() != QMetaType::QDateTime)
+        refuseUnreadableDate(row, column, result);
+    return result;
+}
+
+void Dataset::refuseUnreadableDate(int row, int column, const QVariant &stored) const
+{
+    QString shown = stored.toString();
+    if (shown.size() > 40)
+        shown = shown.left(40) + QStringLiteral("…");
+    const QString rowName = row == m_insertRow ? QStringLiteral("la fila nueva de %1").arg(displayName())
+                                               : storedRowName(toStoredRow(row));
+    throw DatabaseError(QStringLiteral("La columna %1 en %2 guarda «%3», que no es una fecha válida.")
+                            .arg(m_names.at(column), rowName, shown));
 }
 
 QVariant Dataset::bookmark()
@@ -417,6 +431,11 @@ void Dataset::forgetStoredRow(int)
 
 void Dataset::prepareNewRow(QVector<QVariant> &) const
 {
+}
+
+QString Dataset::storedRowName(int row) const
+{
+    return QStringLiteral("la fila %1 de %2").arg(row + 1).arg(displayName());
 }
 
 QString Dataset::displayName() const

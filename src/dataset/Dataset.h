@@ -98,6 +98,8 @@ public:
     // convert, and then the row is unchanged.
     void setFieldValue(const QString &name, const QVariant &value);
     // Any row's value without moving the current row (what a grid reads).
+    // A stored date that does not read as one throws DatabaseError naming
+    // the row and the column: it is never passed on as some other date.
     QVariant value(int row, const QString &name) const;
     QVariant value(int row, int column) const;
 
@@ -147,6 +149,8 @@ protected:
     virtual QVariant storedRowKey(int row) const = 0;
     // -1 when no stored row has that key.
     virtual int storedRowOfKey(const QVariant &key) const = 0;
+    // A stored row as a message names it: "la fila 3 de TempQueries".
+    virtual QString storedRowName(int row) const;
 
     // Writing; a dataset that does not override these is read only. Insert
     // and update give the stored row number of the written row afterwards
@@ -167,6 +171,7 @@ private:
     friend class Field;
     friend class Table;
 
+    [[noreturn]] void refuseUnreadableDate(int row, int column, const QVariant &stored) const;
     void setState(State state);
     void requireActive() const;
     void requireWritable() const;

@@ -3,6 +3,7 @@
 #include "dataset/DatabaseError.h"
 #include "dataset/Money.h"
 #include "dataset/SpanishLocale.h"
+#include "dataset/StoredDateTime.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
@@ -86,48 +87,16 @@ QDateTime toSeconds(const QDateTime &value)
     return QDateTime(value.date(), QTime(time.hour(), time.minute(), time.second()));
 }
 
-int digitsAt(const QString &text, int from, int count)
-{
-    int result = 0;
-    for (int i = from; i < from + count; ++i) {
-        const QChar c = text.at(i);
-        if (c < u'0' || c > u'9')
-            return -1;
-        result = result * 10 + (c.unicode() - '0');
-    }
-    return result;
-}
-
-// 'yyyy-MM-dd', 'yyyy-MM-dd HH:mm:ss' or with a 'T' and a fraction, as
-// stored; read by position since every row of a block passes through here.
-QDateTime parseStoredDateTime(const QString &text)
-{
-    if (text.size() < 10 || text.at(4) != u'-' || text.at(7) != u'-')
-        return {};
-    const QDate date(digitsAt(text, 0, 4), digitsAt(text, 5, 2), digitsAt(text, 8, 2));
-    if (!date.isValid())
-        return {};
-    if (text.size() == 10)
-        return QDateTime(date, QTime(0, 0));
-    if (text.size() < 19 || (text.at(10) != u' ' && text.at(10) != u'T') || text.at(13) != u':'
-        || text.at(16) != u':')
-        return {};
-    const QTime time(digitsAt(text, 11, 2), digitsAt(text, 14, 2), digitsAt(text, 17, 2));
-    if (!time.isValid())
-        return {};
-    return QDateTime(date, time);
-}
-
 // What a Spanish user types: 31/01/2025, 31-1-25, 31.01.2025 10:30, and the
-// stored form.
+// stored form. ASCII digits only: other scripts' digits would not convert.
 QDateTime parseTypedDateTime(const QString &input)
 {
     const QString text = input.trimmed();
-    const QDateTime stored = parseStoredDateTime(text);
+    const QDateTime stored = StoredDateTime::read(text);
     if (stored.isValid())
         return stored;
     static const QRegularExpression pattern(QStringLiteral(
-        R"(^(\d{1,2})[/.\-](\d{1,2})[/.\-](\d{2}|\d{4})(?:\s+(\d{1,2}):(\d{2})(?::(\d{2}))?)?$)"));
+        R"(^([0-9]{1,2})[/.\-]([0-9]{1,2})[/.\-]([0-9]{2}|[0-9]{4})(?:\s+([0-9]{1,2}):([0-9]{2})(?::([0-9]{2}))?)?$)"));
     const QRegularExpressionMatch match = pattern.match(text);
     if (!match.hasMatch())
         return {};
@@ -332,7 +301,11 @@ QVariant fromStorage(FieldKind kind, const QVariant &stored)
         break;
     case FieldKind::DateTime:
         if (isText(stored)) {
-            const QDateTime value = parseStoredDateTime(stored.toString());
+            // Other programs leave an empty text for no date at all.
+            const QString text = stored.toString();
+            if (text.isEmpty())
+                return {};
+            const QDateTime value = StoredDateTime::read(text);
             if (value.isValid())
                 return value;
         }

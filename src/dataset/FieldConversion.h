@@ -7,13 +7,16 @@
 
 // How values move between a field's kind, what the database stores and what
 // the user types. Reading is lenient (a file may hold what another program
-// wrote); writing is strict and throws DatabaseError naming the field.
+// wrote): a stored value that does not read in the field's kind is given back
+// as stored, and the dataset refuses to pass a date on that way. Writing is
+// strict and throws DatabaseError naming the field.
 namespace FieldConversion {
 
 // The kind of a column from its declared type ("MONEY", "VARCHAR(20)", ...).
 FieldKind kindOfDeclaredType(const QString &declaredType, bool integerPrimaryKey);
 
-// A value as the database gave it, in the field's kind; null stays null.
+// A value as the database gave it, in the field's kind; null stays null, and
+// a value that does not read in that kind stays as it came.
 QVariant fromStorage(FieldKind kind, const QVariant &stored);
 // A value of the field's kind as the database stores it.
 QVariant toStorage(FieldKind kind, const QVariant &value);

@@ -1,5 +1,7 @@
 #include "dataset/JetFunctions.h"
 
+#include "dataset/StoredDateTime.h"
+
 #include <QDate>
 #include <QtNumeric>
 
@@ -122,26 +124,20 @@ void jetMid(sqlite3_context *context, int count, sqlite3_value **arguments)
     sqlite3_result_text(context, reinterpret_cast<const char *>(first), int(last - first), SQLITE_TRANSIENT);
 }
 
-bool digitsAt(const unsigned char *text, int from, int count, int &value)
-{
-    value = 0;
-    for (int i = from; i < from + count; ++i) {
-        if (text[i] < '0' || text[i] > '9')
-            return false;
-        value = value * 10 + (text[i] - '0');
-    }
-    return true;
-}
-
-// Dates are held as text 'yyyy-MM-dd HH:mm:ss'; only the date part counts here.
+// Only the date part of a stored date-time counts here, but a text that does
+// not read whole as one is no date.
 bool readDate(sqlite3_value *value, int &year, int &month, int &day)
 {
-    if (sqlite3_value_type(value) != SQLITE_TEXT || sqlite3_value_bytes(value) < 10)
+    if (sqlite3_value_type(value) != SQLITE_TEXT)
         return false;
-    const unsigned char *text = sqlite3_value_text(value);
-    return text[4] == '-' && text[7] == '-' && digitsAt(text, 0, 4, year)
-        && digitsAt(text, 5, 2, month) && digitsAt(text, 8, 2, day)
-        && QDate::isValid(year, month, day);
+    const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(value));
+    const QDate date = StoredDateTime::read(QString::fromUtf8(text, sqlite3_value_bytes(value))).date();
+    if (!date.isValid())
+        return false;
+    year = date.year();
+    month = date.month();
+    day = date.day();
+    return true;
 }
 
 class SmallText

@@ -109,6 +109,18 @@ bool JetTranslator::isKeyword(qsizetype index, QStringView keyword) const
 // precedence: * / \ ^ MOD bind tighter, and - folds left together with +.
 void JetTranslator::renderRange(qsizetype begin, qsizetype end)
 {
+    // Each level of parentheses is a level of recursion here. SQLite's parser
+    // gives up on about a hundred, so text nested deeper cannot run anyway:
+    // it is copied as it stands rather than risk the stack.
+    constexpr int DeepestNesting = 256;
+    if (m_depth >= DeepestNesting) {
+        if (begin < end) {
+            const qsizetype from = m_tokens[begin].begin;
+            copy(m_jet.sliced(from, m_tokens[end - 1].begin + m_tokens[end - 1].length - from));
+        }
+        return;
+    }
+    ++m_depth;
     const qsizetype first = qsizetype(m_elements.size());
     pushElements(begin, end);
     const qsizetype last = qsizetype(m_elements.size());
@@ -141,6 +153,7 @@ void JetTranslator::renderRange(qsizetype begin, qsizetype end)
         }
     }
     m_elements.resize(std::size_t(first));
+    --m_depth;
 }
 
 void JetTranslator::pushElements(qsizetype begin, qsizetype end)

@@ -77,4 +77,5 @@ private:
     QString m_out;
     qsizetype m_copyBegin = 0;  // statement text still to be appended to m_out
     qsizetype m_copyEnd = 0;
+    int m_depth = 0;  // ranges being rendered, one inside the other
 };

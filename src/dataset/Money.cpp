@@ -34,18 +34,21 @@ std::optional<Money> Money::parse(const QString &input)
         ++pos;
     }
 
-    constexpr qint64 limit = std::numeric_limits<qint64>::max();
-    qint64 units = 0;
+    // The magnitude is gathered unsigned: the smallest amount has one more
+    // ten-thousandth than the largest.
+    const quint64 limit = quint64(std::numeric_limits<qint64>::max()) + (negative ? 1 : 0);
+    const quint64 scale = quint64(Scale);
+    quint64 units = 0;
     int unitDigits = 0;
     for (; pos < text.size() && text[pos].isDigit() && text[pos].unicode() < 128; ++pos) {
-        const int digit = text[pos].unicode() - '0';
-        if (units > (limit / Scale - digit) / 10)
+        const quint64 digit = text[pos].unicode() - '0';
+        if (units > (limit / scale - digit) / 10)
             return std::nullopt;
         units = units * 10 + digit;
         ++unitDigits;
     }
 
-    qint64 fraction = 0;
+    quint64 fraction = 0;
     int fractionDigits = 0;
     bool roundUp = false;
     if (pos < text.size() && (text[pos] == u',' || text[pos] == u'.')) {
@@ -64,15 +67,15 @@ std::optional<Money> Money::parse(const QString &input)
     for (int i = std::min(fractionDigits, 4); i < 4; ++i)
         fraction *= 10;
 
-    if (units == limit / Scale && fraction > limit % Scale)
+    if (units == limit / scale && fraction > limit % scale)
         return std::nullopt;
-    qint64 value = units * Scale + fraction;
+    quint64 magnitude = units * scale + fraction;
     if (roundUp) {
-        if (value == limit)
+        if (magnitude == limit)
             return std::nullopt;
-        ++value;
+        ++magnitude;
     }
-    return Money(negative ? -value : value);
+    return Money(negative ? qint64(0 - magnitude) : qint64(magnitude));
 }
 
 QString Money::toString(int decimals) const

@@ -25,7 +25,8 @@ public:
     // Reads "1234", "-12,5", "0.0001", "+7": an optional sign, digits, and an
     // optional "," or "." followed by digits. Digits past the fourth decimal
     // are rounded half away from zero. Blanks around the number are ignored.
-    // Anything else, or a value outside the 64-bit range, gives no value.
+    // Anything else, or a value outside the 64-bit range (-922337203685477,5808
+    // to 922337203685477,5807), gives no value.
     static std::optional<Money> parse(const QString &text);
 
     // Spanish writing with thousands grouped: "1.234,50", "-0,0001".

@@ -196,6 +196,11 @@ int Table::storedRowOfKey(const QVariant &key) const
     return it != m_keys.cend() && *it == wanted ? int(it - m_keys.cbegin()) : -1;
 }
 
+QString Table::storedRowName(int row) const
+{
+    return QStringLiteral("el registro %1 de la tabla %2").arg(storedRowKey(row).toString(), m_tableName);
+}
+
 bool Table::isReadOnly() const
 {
     return false;

@@ -37,6 +37,7 @@ protected:
     QVector<QVariant> storedRow(int row) const override;
     QVariant storedRowKey(int row) const override;
     int storedRowOfKey(const QVariant &key) const override;
+    QString storedRowName(int row) const override;
     bool isReadOnly() const override;
     int insertStoredRow(const QVector<QVariant> &values, const QVector<bool> &assigned) override;
     int updateStoredRow(int row, const QVector<QVariant> &values, const QVector<bool> &changed) override;

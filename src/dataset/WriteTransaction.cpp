@@ -2,18 +2,12 @@
 
 #include "dataset/DatabaseError.h"
 #include "dataset/SqlErrorText.h"
+#include "dataset/SqliteFailure.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
 
 namespace {
-
-// SQLITE_BUSY and SQLITE_LOCKED, as the driver reports them.
-bool isBusy(const QSqlError &error)
-{
-    const QString code = error.nativeErrorCode();
-    return code == u"5" || code == u"6";
-}
 
 void run(const QSqlDatabase &connection, const QString &statement)
 {
@@ -21,9 +15,14 @@ void run(const QSqlDatabase &connection, const QString &statement)
     if (query.exec(statement))
         return;
     const QSqlError error = query.lastError();
-    if (isBusy(error))
+    switch (sqliteFailure(connection, error)) {
+    case SqliteFailure::Busy:
         throw DatabaseError(QStringLiteral("La base de datos está ocupada por otro usuario o programa; inténtelo de nuevo."));
-    throw DatabaseError(sqlErrorText(error));
+    case SqliteFailure::DiskFull:
+        throw DatabaseError(QStringLiteral("No queda espacio en el disco para guardar los cambios; libere espacio e inténtelo de nuevo."));
+    default:
+        throw DatabaseError(sqlErrorText(error));
+    }
 }
 
 } // namespace

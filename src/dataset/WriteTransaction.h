@@ -6,7 +6,8 @@
 // IMMEDIATE), so that a read inside it cannot fail later when another copy of
 // the program commits in between, and it is rolled back on destruction unless
 // commit() ran. Both the start and the commit throw DatabaseError; a database
-// kept busy by another program past the busy wait gives a Spanish message.
+// kept busy by another program past the busy wait, and a full disk, give a
+// Spanish message.
 class WriteTransaction
 {
 public:

@@ -28,6 +28,7 @@ DBGrid::DBGrid(QWidget *parent)
     connect(m_model, &QAbstractItemModel::modelReset, this, &QTableView::resizeColumnsToContents);
     horizontalHeader()->setHighlightSections(false);
     connect(m_model, &DatasetTableModel::rowsSettled, this, &DBGrid::showDatasetRow);
+    connect(m_model, &DatasetTableModel::changeFailed, this, &DBGrid::changeFailed);
 }
 
 void DBGrid::setDataSource(DataSource *source)

@@ -11,7 +11,8 @@ class DatasetTableModel;
 // A read-only grid of the rows of the dataset behind a data source. Its
 // focused row and the dataset's current row move together both ways: choosing
 // a row (mouse, arrow keys) moves the dataset there, and any move of the
-// dataset focuses its row in the grid. Editing happens in the bound editors.
+// dataset focuses its row in the grid. Editing happens in the bound editors,
+// but for the ticks of a checkable column.
 class DBGrid : public QTableView
 {
     Q_OBJECT
@@ -34,6 +35,8 @@ signals:
     // Moving the dataset to the row the user chose failed (for example a
     // pending change could not be saved); the grid stays on the dataset's row.
     void moveFailed(const QString &message);
+    // A tick in a checkable column could not be stored.
+    void changeFailed(const QString &message);
 
 protected:
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;

@@ -32,6 +32,11 @@ public:
     bool hasLookup() const { return m_lookup != nullptr; }
     QString lookupText(const QVariant &key) const;
 
+    // A yes/no column the user ticks and unticks in the grid; each change is
+    // stored at once.
+    void setCheckable(bool checkable) { m_checkable = checkable; }
+    bool isCheckable() const { return m_checkable; }
+
     // A column that shows what its row works out to (a figure computed from
     // several fields) rather than one stored field; right-aligned.
     using RowText = std::function<QString(const Dataset &dataset, int row)>;
@@ -50,4 +55,5 @@ private:
     QString m_title;
     LookupList *m_lookup = nullptr;
     RowText m_rowText;
+    bool m_checkable = false;
 };

@@ -136,7 +136,40 @@ Qt::ItemFlags DatasetTableModel::flags(const QModelIndex &index) const
 {
     if (!index.isValid())
         return Qt::NoItemFlags;
-    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+    const Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+    return isCheckableCell(index) ? flags | Qt::ItemIsUserCheckable : flags;
+}
+
+bool DatasetTableModel::isCheckableCell(const QModelIndex &index) const
+{
+    const DBGridColumn *shown = column(index.column());
+    if (!shown || !shown->isCheckable() || shown->hasLookup() || shown->hasRowText() || !m_dataset
+        || !m_dataset->isActive() || !m_dataset->hasField(shown->fieldName()))
+        return false;
+    try {
+        return m_dataset->fieldKind(shown->fieldName()) == FieldKind::Boolean;
+    } catch (const DatabaseError &) {
+        return false;
+    }
+}
+
+bool DatasetTableModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (role != Qt::CheckStateRole || !checkIndex(index, CheckIndexOption::IndexIsValid) || !isCheckableCell(index))
+        return false;
+    const QString field = column(index.column())->fieldName();
+    try {
+        if (m_dataset->currentRow() != index.row())
+            m_dataset->moveTo(index.row());
+        m_dataset->edit();
+        m_dataset->setFieldValue(field, value.toInt() == Qt::Checked);
+        m_dataset->post();
+    } catch (const DatabaseError &error) {
+        m_dataset->cancel();
+        emit changeFailed(error.message());
+        return false;
+    }
+    return true;
 }
 
 void DatasetTableModel::resetAll()

@@ -14,7 +14,8 @@ class DBGridColumn;
 // rows a view shows are fetched. The dataset's row signals are passed on as
 // the model's, so a view never shows a row that is gone or misses a new one
 // (a pending insert included). Money is shown "1.234,50", dates
-// "31/01/2025", yes/no as a check mark.
+// "31/01/2025", yes/no as a check mark; a checkable column's marks are the
+// only thing the user changes in the grid.
 class DatasetTableModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -37,10 +38,15 @@ public:
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
+    // Ticks or unticks a checkable column's yes/no field: the dataset moves
+    // to the row, which is edited and posted at once.
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
 
 signals:
     // A change of rows has been passed on completely.
     void rowsSettled();
+    // A tick could not be stored; the row keeps its stored value.
+    void changeFailed(const QString &message);
 
 private:
     enum class Change { None, Inserting, Removing, Resetting };
@@ -59,6 +65,7 @@ private:
     void refreshCurrentRow();
     void refreshColumn(DBGridColumn *column);
     int datasetRowCount() const;
+    bool isCheckableCell(const QModelIndex &index) const;
 
     QPointer<Dataset> m_dataset;
     QList<QPointer<DBGridColumn>> m_columns;

@@ -102,6 +102,7 @@ void FormPrinting::LoadVencimientosToPrint(const QString &billCode)
 // it shows without data.
 void FormPrinting::PrintLetras(int destination, const QString &billCode, const QString &pdfFileName)
 {
+    refuseAmountsOutOfStep();
     const Run run(*this, ReportLetras);
     ReportLetras.reset();
     LoadVencimientosToPrint(billCode);
@@ -115,6 +116,9 @@ void FormPrinting::PrintLetras(int destination, const QString &billCode, const Q
         throw ReportError(QStringLiteral("La plantilla de letras \"%1\" no tiene ningún subinforme con los elementos de la letra.")
                               .arg(QDir::toNativeSeparators(ReportLetras.templateFileName())));
     ApplyFormatPositions(subReports.first()->report()->detailBand());
+    const QString number = trimBlanksAndControls(billCode);
+    ReportLetras.setDocumentTitle(QStringLiteral("Letra %1").arg(number));
+    ReportLetras.setOutputBaseName(QStringLiteral("letra-%1").arg(number));
 
     switch (destination) {
     case Printer:
@@ -132,7 +136,30 @@ void FormPrinting::PrintLetras(int destination, const QString &billCode, const Q
         break;
     }
     confirmStampLoad(billCode);
-    ReportOutput::print(ReportLetras);
+    ReportOutput::print(ReportLetras, [this, &billCode](const QList<PreparedPage> &pages) { confirmCutTexts(billCode, pages); });
+}
+
+// Each form prints the instalment's amount in figures and the bill's amount in
+// words: an instalment left from the bill's former amount would put two
+// different amounts on one legal document.
+void FormPrinting::refuseAmountsOutOfStep() const
+{
+    const Dataset &bill = *dm->ADOTableLetra;
+    const Dataset &lines = *dm->DataSourceVencimiento->dataset();
+    if (!bill.isActive() || bill.isEmpty() || !lines.isActive())
+        return;
+    const Money amount = bill.fieldValue(QStringLiteral("imp_venc")).value<Money>();
+    for (int row = 0; row < lines.recordCount(); ++row) {
+        const QVariant marked = lines.value(row, QStringLiteral("imprimir"));
+        const Money own = lines.value(row, QStringLiteral("imp_venc")).value<Money>();
+        if (marked.isNull() || !marked.toBool() || own == amount)
+            continue;
+        ShowErrorMessage(QStringLiteral("El importe del vencimiento %1 (%2) no coincide con el de la letra (%3). "
+                                        "Genere de nuevo los vencimientos de la letra antes de imprimirla.")
+                             .arg(lines.value(row, QStringLiteral("linea")).toString(), own.toString(2),
+                                  amount.toString(2)));
+        throw OperationAborted();
+    }
 }
 
 QList<InstalmentStamp> FormPrinting::stampsInPrintOrder() const
@@ -185,6 +212,27 @@ void FormPrinting::confirmStampLoad(const QString &billCode)
             throw OperationAborted();
         }
     }
+}
+
+// Every form of a bill carries the bill's texts: a text cut on one is named
+// once.
+void FormPrinting::confirmCutTexts(const QString &billCode, const QList<PreparedPage> &pages) const
+{
+    QStringList cut;
+    for (const PreparedPage &page : pages) {
+        for (const PreparedItem &item : page.items) {
+            const QString line = QStringLiteral("- %1: «%2»").arg(item.fieldName, item.text);
+            if (item.cut && !cut.contains(line))
+                cut.append(line);
+        }
+    }
+    if (cut.isEmpty())
+        return;
+    const QString question = QStringLiteral("En la letra %1 no caben en su recuadro, ni con la letra más pequeña, "
+                                            "estos textos, que saldrán cortados:\n%2\n¿Desea imprimirla de todos modos?")
+                                 .arg(trimBlanksAndControls(billCode), cut.join(u'\n'));
+    if (!ConfirmMessage(question))
+        throw OperationAborted();
 }
 
 // The print dialog may give the printer a paper of its own: the summary is A4.

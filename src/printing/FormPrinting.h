@@ -1,6 +1,7 @@
 #pragma once
 
 #include "report/DataSourcePipeline.h"
+#include "report/PreparedPage.h"
 #include "report/Report.h"
 
 #include <QObject>
@@ -71,6 +72,12 @@ private:
     // load, in which order; the summary can be printed or saved first.
     // Cancelling aborts the print silently.
     void confirmStampLoad(const QString &billCode);
+    // Shows an error box and aborts when an instalment marked for printing
+    // has an amount other than its bill's.
+    void refuseAmountsOutOfStep() const;
+    // Asks before printing forms on which a data text had to be cut;
+    // aborts silently on No.
+    void confirmCutTexts(const QString &billCode, const QList<PreparedPage> &pages) const;
     void printSummary(const StampSummaryDocument &summary);
     void saveSummary(const StampSummaryDocument &summary, const QString &billCode);
 

@@ -90,6 +90,8 @@ QList<SubReportElement *> Report::subReports() const
 void Report::reset()
 {
     m_preparedPages.clear();
+    m_documentTitle.clear();
+    m_outputBaseName.clear();
 }
 
 void Report::takeLayoutFrom(Report &other)

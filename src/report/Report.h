@@ -60,6 +60,14 @@ public:
     QString pdfFileName() const { return m_pdfFileName; }
     void setPdfFileName(const QString &fileName) { m_pdfFileName = fileName; }
 
+    // The name the output carries (print queue, PDF title, preview title)
+    // and the base of the PDF name offered; empty: the template's base name.
+    // Both belong to one print: reset() clears them.
+    QString documentTitle() const { return m_documentTitle; }
+    void setDocumentTitle(const QString &title) { m_documentTitle = title; }
+    QString outputBaseName() const { return m_outputBaseName; }
+    void setOutputBaseName(const QString &baseName) { m_outputBaseName = baseName; }
+
     // Not owned. Without a pipeline the detail band prints once.
     ReportPipeline *pipeline() const { return m_pipeline; }
     void setPipeline(ReportPipeline *pipeline) { m_pipeline = pipeline; }
@@ -116,6 +124,8 @@ private:
     int m_pageLimit = 0;
     QString m_deviceType = DeviceScreen;
     QString m_pdfFileName;
+    QString m_documentTitle;
+    QString m_outputBaseName;
     ReportPipeline *m_pipeline = nullptr;
     QString m_templateFileName;
     std::array<std::unique_ptr<ReportBand>, ReportBand::TypeCount> m_bands;

@@ -1,6 +1,7 @@
 #include "report/ReportGenerator.h"
 
 #include "report/DataTextElement.h"
+#include "report/DesignText.h"
 #include "report/DisplayFormat.h"
 #include "report/ElementItem.h"
 #include "report/LabelElement.h"
@@ -119,12 +120,29 @@ private:
         default:
             break;
         }
-        const PreparedItem item = elementItem(element, rect, text);
+        PreparedItem item = elementItem(element, rect, text);
         if (item.kind == PreparedItem::Kind::Image && item.image.isNull())
             return;
         if (item.kind == PreparedItem::Kind::Text && item.text.isEmpty())
             return;
+        if (item.kind == PreparedItem::Kind::Text)
+            layOut(item, element);
         m_pages.last().items.append(item);
+    }
+
+    // A data text too long for its box is made smaller, then cut; a label
+    // is the template's own text and keeps its size.
+    static void layOut(PreparedItem &item, const ReportElement &element)
+    {
+        if (element.kind() != ReportElement::Kind::DataText) {
+            item.lines = DesignText::layout(item.text, item.style, item.style.pointSize, item.rect.width());
+            return;
+        }
+        const DesignText::Fit fit = DesignText::fit(item.text, item.style, item.rect.size());
+        item.style.pointSize = fit.pointSize;
+        item.lines = fit.lines;
+        item.cut = !fit.complete;
+        item.fieldName = static_cast<const DataTextElement &>(element).fieldName();
     }
 
     // The child's bands stack down from the element's place. A child with a

@@ -1,5 +1,7 @@
 #include "report/ReportRenderer.h"
 
+#include "report/DesignText.h"
+
 #include <QFontMetricsF>
 #include <QPaintDevice>
 #include <QPainter>
@@ -73,6 +75,31 @@ private:
     std::array<double, 256> m_advances;
 };
 
+// The lines as the generator broke them, drawn in design units: every device
+// writes the same glyph advances, only the scale to its dots differs.
+void ReportRenderer::paintLines(QPainter &painter, const QRectF &rect, const PreparedItem &item, double dotsPerMm)
+{
+    painter.save();
+    painter.setPen(Qt::black);
+    if (item.cut)
+        painter.setClipRect(rect, Qt::IntersectClip);
+    painter.translate(rect.topLeft());
+    const double scale = dotsPerMm / DesignText::UnitsPerMm;
+    painter.scale(scale, scale);
+    painter.setFont(DesignText::font(item.style, item.style.pointSize, *painter.device()));
+    const double width = item.rect.width() * DesignText::UnitsPerMm;
+    for (const PreparedLine &line : item.lines) {
+        double x = 0;
+        const double lineWidth = line.width * DesignText::UnitsPerMm;
+        if (item.style.alignment == TextStyle::Alignment::Center)
+            x = (width - lineWidth) / 2;
+        else if (item.style.alignment == TextStyle::Alignment::Right)
+            x = width - lineWidth;
+        painter.drawText(QPointF(x, line.baseline * DesignText::UnitsPerMm), line.text);
+    }
+    painter.restore();
+}
+
 QFont ReportRenderer::font(const TextStyle &style, double dotsPerMm, const QPaintDevice &device)
 {
     QFont font(style.family);
@@ -103,6 +130,10 @@ void ReportRenderer::paintItem(QPainter &painter, const PreparedItem &item, doub
     const QRectF rect = toDots(item.rect, dotsPerMm);
     switch (item.kind) {
     case PreparedItem::Kind::Text:
+        if (!item.lines.isEmpty()) {
+            paintLines(painter, rect, item, dotsPerMm);
+            break;
+        }
         fonts.use(item.style);
         paintText(painter, rect, item, fonts);
         break;

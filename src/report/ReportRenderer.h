@@ -21,4 +21,5 @@ private:
     class FontCache;
     static void paintItem(QPainter &painter, const PreparedItem &item, double dotsPerMm, FontCache &fonts);
     static void paintText(QPainter &painter, const QRectF &rect, const PreparedItem &item, FontCache &fonts);
+    static void paintLines(QPainter &painter, const QRectF &rect, const PreparedItem &item, double dotsPerMm);
 };

@@ -16,6 +16,9 @@
 #include <QJsonObject>
 #include <QSaveFile>
 
+#include <cmath>
+#include <limits>
+
 namespace {
 
 const QString FormatName = QStringLiteral("vestamar-report");
@@ -185,6 +188,20 @@ public:
     {
         const QJsonValue value = m_object.value(QLatin1String(key));
         return value.isUndefined() ? fallback : checkedNumber(key, value);
+    }
+
+    // A whole number in the range of int: a larger one would not convert.
+    int integer(const char *key, int fallback) const
+    {
+        const QJsonValue value = m_object.value(QLatin1String(key));
+        if (value.isUndefined())
+            return fallback;
+        const double number = checkedNumber(key, value);
+        constexpr double lowest = std::numeric_limits<int>::min();
+        constexpr double highest = std::numeric_limits<int>::max();
+        if (!(number >= lowest && number <= highest) || std::trunc(number) != number)
+            wrongType(key, QStringLiteral("un número entero entre %1 y %2").arg(lowest, 0, 'f', 0).arg(highest, 0, 'f', 0));
+        return int(number);
     }
 
     QString text(const char *key) const { return checkedText(key, required(key)); }
@@ -397,7 +414,7 @@ void readReport(const Reader &in, Report &report)
     report.setMarginRight(margins.number("right", 0));
     report.setOrientation(Report::PageOrientation(
         in.choice("orientation", Orientations, int(Report::PageOrientation::poPortrait))));
-    report.setPageLimit(int(in.number("pageLimit", 0)));
+    report.setPageLimit(in.integer("pageLimit", 0));
     report.setDeviceType(in.text("deviceType", Report::DeviceScreen));
     report.setPdfFileName(in.text("pdfFileName", QString()));
     const QJsonArray bands = in.array("bands");

@@ -4,9 +4,27 @@
 #include "reportwidgets/ReportDialogs.h"
 #include "report/ReportError.h"
 
+#include <QLocale>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrinter>
+
+namespace {
+
+// A driver that cannot take a size keeps a paper of its own instead.
+bool holdsPaper(const QPrinter &printer, const QPageLayout &wanted)
+{
+    const QSizeF held = printer.pageLayout().fullRect(QPageLayout::Millimeter).size();
+    const QSizeF expected = wanted.fullRect(QPageLayout::Millimeter).size();
+    return qAbs(held.width() - expected.width()) < 0.5 && qAbs(held.height() - expected.height()) < 0.5;
+}
+
+QString millimetres(double value)
+{
+    return QLocale(QLocale::Spanish, QLocale::Spain).toString(value, 'g', 6);
+}
+
+} // namespace
 
 bool PrinterDevice::print(const QList<PreparedPage> &pages, const QString &documentName)
 {
@@ -19,11 +37,20 @@ bool PrinterDevice::print(const QList<PreparedPage> &pages, const QString &docum
     const QSizeF size = pages.first().size;
     const bool wide = size.width() > size.height();
     const QPageSize paper(wide ? size.transposed() : size, QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
-    printer.setPageLayout(QPageLayout(paper, wide ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF()));
+    const QPageLayout layout(paper, wide ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF());
+    printer.setPageLayout(layout);
     printer.setFullPage(true);
     printer.setFromTo(1, int(pages.size()));
     if (!ReportDialogs::askPrinter(printer))
         return false;
+    // The print dialog puts the chosen queue's own paper (often Letter) in
+    // place of the report's: a form printed on it would land elsewhere.
+    printer.setPageLayout(layout);
+    printer.setFullPage(true);
+    if (!holdsPaper(printer, layout))
+        throw ReportError(QStringLiteral("La impresora \"%1\" no admite el papel de %2 × %3 mm que necesita este "
+                                         "documento. Elija otra impresora o defina en ella ese tamaño de papel.")
+                              .arg(printer.printerName(), millimetres(size.width()), millimetres(size.height())));
 
     QList<PreparedPage> chosen = pages;
     if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {

@@ -12,6 +12,6 @@ class PrinterDevice
 {
 public:
     // False when the user cancelled the dialog or the progress. Throws
-    // ReportError when the printer cannot start.
+    // ReportError when the printer cannot start or cannot take the pages' paper.
     static bool print(const QList<PreparedPage> &pages, const QString &documentName);
 };

@@ -13,7 +13,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-void ReportOutput::print(Report &report)
+void ReportOutput::print(Report &report, const PagesCheck &check)
 {
     const QString device = report.deviceType();
     if (device != Report::DevicePrinter && device != Report::DeviceScreen && device != Report::DevicePdf)
@@ -21,6 +21,8 @@ void ReportOutput::print(Report &report)
 
     report.setPreparedPages(ReportGenerator::generate(report));
     const QList<PreparedPage> &pages = report.preparedPages();
+    if (check)
+        check(pages);
     if (device == Report::DevicePrinter) {
         printPages(pages, documentName(report));
     } else if (device == Report::DevicePdf) {
@@ -55,6 +57,8 @@ bool ReportOutput::savePdf(const QList<PreparedPage> &pages, const QString &file
 
 QString ReportOutput::documentName(const Report &report)
 {
+    if (!report.documentTitle().isEmpty())
+        return report.documentTitle();
     const QString baseName = QFileInfo(report.templateFileName()).completeBaseName();
     return baseName.isEmpty() ? QStringLiteral("Informe") : baseName;
 }
@@ -64,5 +68,6 @@ QString ReportOutput::proposedPdfFileName(const Report &report)
     if (!report.pdfFileName().isEmpty())
         return report.pdfFileName();
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return QDir(folder).filePath(documentName(report) + QStringLiteral(".pdf"));
+    const QString baseName = report.outputBaseName().isEmpty() ? documentName(report) : report.outputBaseName();
+    return QDir(folder).filePath(baseName + QStringLiteral(".pdf"));
 }

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 class Report;
 
 // Sends a report to its device: "Printer", "Screen" (the preview window) or
@@ -13,8 +15,10 @@ class Report;
 class ReportOutput
 {
 public:
+    // Sees the generated pages before they go out; throwing stops the print.
+    using PagesCheck = std::function<void(const QList<PreparedPage> &pages)>;
     // Throws ReportError for an unknown device or a PDF that cannot be written.
-    static void print(Report &report);
+    static void print(Report &report, const PagesCheck &check = {});
 
     // False when the user cancelled.
     static bool printPages(const QList<PreparedPage> &pages, const QString &documentName);
@@ -23,8 +27,10 @@ public:
     static bool savePdf(const QList<PreparedPage> &pages, const QString &fileName, const QString &proposedFileName,
                         const QString &documentName);
 
-    // The report's name for print queues and PDF titles: its template's base name.
+    // The report's name for print queues, PDF and preview titles: its own
+    // title, or else its template's base name.
     static QString documentName(const Report &report);
-    // The PDF name offered when the report names none.
+    // The PDF name offered when the report names none: the report's output
+    // base name (or its document name) in the user's documents folder.
     static QString proposedPdfFileName(const Report &report);
 };

@@ -1,4 +1,5 @@
 #include "data/DatabaseRestore.h"
+#include "data/SchemaMigration.h"
 #include "dbwidgets/DBGrid.h"
 #include "support/MainWindowFixture.h"
 
@@ -127,6 +128,7 @@ private slots:
         QTest::newRow("not a database") << QByteArray(8192, 'x') << "no es una base de datos o está dañado";
         QTest::newRow("an empty file") << QByteArray() << "no es una base de datos de Vestamar";
         QTest::newRow("cut in half") << QByteArray("half") << "";
+        QTest::newRow("of a newer version") << QByteArray("newer") << "es de una versión más nueva de Vestamar";
     }
     void aDamagedCopyIsRefusedAndChangesNothing()
     {
@@ -145,6 +147,18 @@ private slots:
             QFile file(copy);
             QVERIFY(file.open(QIODevice::ReadWrite));
             QVERIFY(file.resize(file.size() / 2));
+        } else if (content == "newer") {
+            app.responder().nextFileName(copy);
+            QVERIFY(app.trigger("CopiaSeguridad1"));
+            {
+                QSqlDatabase newer = QSqlDatabase::addDatabase("QSQLITE", "newer");
+                newer.setDatabaseName(copy);
+                QVERIFY(newer.open());
+                QSqlQuery query(newer);
+                const int next = SchemaMigration::currentVersion(SchemaMigration::programSteps()) + 1;
+                QVERIFY(query.exec(QStringLiteral("PRAGMA user_version = %1").arg(next)));
+            }
+            QSqlDatabase::removeDatabase("newer");
         } else {
             QFile file(copy);
             QVERIFY(file.open(QIODevice::WriteOnly));

@@ -655,6 +655,63 @@ private slots:
             QCOMPARE(s.storedBill().value("nombre_empresa").toString(), QString("Gamma SA"));
     }
 
+    // Saving a change of what the schedule is written from asks to write it
+    // again; Yes writes it without the generation's own question, No keeps it.
+    void changedTermsAskToGenerateAgain_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<bool>("yes");
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<QStringList>("instalments");
+        const QStringList before = {"2026-03-10 00:00:00 1000000", "2026-04-10 00:00:00 1000000"};
+        const QVariant newAmount = QVariant::fromValue(Money::fromUnits(250));
+        QTest::newRow("amount, Yes") << "imp_venc" << newAmount << true << true
+                                     << QStringList{"2026-03-10 00:00:00 2500000", "2026-04-10 00:00:00 2500000"};
+        QTest::newRow("amount, No") << "imp_venc" << newAmount << false << true << before;
+        QTest::newRow("first due date") << "fecha_venc" << QVariant(QDateTime(QDate(2026, 3, 20), QTime()))
+                                        << true << true
+                                        << QStringList{"2026-03-20 00:00:00 1000000", "2026-04-20 00:00:00 1000000"};
+        QTest::newRow("count") << "n_venc" << QVariant(3) << true << true
+                               << QStringList{before[0], before[1], "2026-05-10 00:00:00 1000000"};
+        QTest::newRow("place only") << "lugar_lib" << QVariant("Toledo") << true << false << before;
+    }
+    void changedTermsAskToGenerateAgain()
+    {
+        QFETCH(QString, field);
+        QFETCH(QVariant, value);
+        QFETCH(bool, yes);
+        QFETCH(bool, asked);
+        QFETCH(QStringList, instalments);
+        Scene s;
+        s.addBill();
+        s.bill().setFieldValue("periodic", 1);
+        s.bill().setFieldValue("n_venc", 2);
+        s.bill().setFieldValue("fecha_acepto", QDateTime(QDate(2026, 2, 1), QTime()));
+        s.bill().setFieldValue("fecha_venc", QDateTime(QDate(2026, 3, 10), QTime()));
+        QVERIFY(s.app.trigger("SaveLetra"));
+        QVERIFY(s.app.trigger("GenerateVencimientos"));
+        QCOMPARE(s.app.responder().takeTexts(), QStringList());
+
+        QVERIFY(s.app.trigger("EditLetra"));
+        s.bill().setFieldValue(field, value);
+        yes ? s.app.responder().answerYes() : s.app.responder().answerNo();
+        QVERIFY(s.app.trigger("SaveLetra"));
+        const QStringList expectedTexts = asked ? QStringList{QStringLiteral(
+            "Ha cambiado el importe o las fechas de la letra y sus vencimientos ya no coinciden con ella. "
+            "¿Desea generar los vencimientos de nuevo?")} : QStringList();
+        QCOMPARE(s.app.responder().takeTexts(), expectedTexts);
+        QCOMPARE(s.bill().state(), Dataset::State::Browse);
+
+        QSqlQuery q(s.app.dm().connection());
+        q.exec("SELECT fecha_venc, imp_venc FROM vencimientos ORDER BY linea");
+        QStringList stored;
+        while (q.next())
+            stored << q.value(0).toString() + ' ' + q.value(1).toString();
+        QCOMPARE(stored, instalments);
+        QCOMPARE(s.app.dm().DataSourceVencimiento->dataset()->recordCount(), instalments.size());
+    }
+
     void leavingWhileBrowsingAsksNothing()
     {
         Scene s;

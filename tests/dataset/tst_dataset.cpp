@@ -373,6 +373,8 @@ private slots:
         QTest::newRow("integer beyond 32 bits") << "qty" << QVariant(qint64(3000000000));
         QTest::newRow("unparsable date") << "due" << QVariant("31/02/2025");
         QTest::newRow("words as a date") << "due" << QVariant("mañana");
+        QTest::newRow("date with other digits in the time")
+            << "due" << QVariant(QString::fromUtf8("31/01/2025 \u0661\u0660:\u0663\u0660"));
         QTest::newRow("amount over the money range") << "amount" << QVariant("922337203685477,5808");
         QTest::newRow("double over the money range") << "amount" << QVariant(1e20);
         QTest::newRow("text as amount") << "amount" << QVariant("12a");
@@ -404,6 +406,83 @@ private slots:
         QCOMPARE(changed.count(), 0);
         table->post();
         QCOMPARE(scalar(QStringLiteral("SELECT amount FROM items WHERE id = 1")).toLongLong(), qint64(10000));
+    }
+
+    // What other programs may have stored in a date column: only a text that
+    // reads whole is a date; anything else is an error naming where it lies.
+    void storedDates_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QDateTime>("expected");
+
+        const QDateTime unreadable;
+        QTest::newRow("date") << "2025-01-31" << QDateTime(QDate(2025, 1, 31), QTime(0, 0));
+        QTest::newRow("date and time") << "2025-01-31 10:30:05" << QDateTime(QDate(2025, 1, 31), QTime(10, 30, 5));
+        QTest::newRow("T and a fraction") << "2025-01-31T10:30:05.250" << QDateTime(QDate(2025, 1, 31), QTime(10, 30, 5));
+        QTest::newRow("letter O for a zero") << "2O25-01-31 00:00:00" << unreadable;
+        QTest::newRow("negative year") << "-001-01-31 00:00:00" << unreadable;
+        QTest::newRow("text after the time") << "2025-01-31 00:00:00 hoy" << unreadable;
+        QTest::newRow("text after the date") << "2025-01-31x" << unreadable;
+        QTest::newRow("point without a fraction") << "2025-01-31 00:00:00." << unreadable;
+        QTest::newRow("no such day") << "2025-02-30 00:00:00" << unreadable;
+        QTest::newRow("no such hour") << "2025-01-31 24:00:00" << unreadable;
+        QTest::newRow("short month") << "2025-1-31" << unreadable;
+        QTest::newRow("other digits") << QString::fromUtf8("\u0662\u0660\u0662\u0665-01-31") << unreadable;
+        QTest::newRow("typed form") << "31/01/2025" << unreadable;
+    }
+
+    void storedDates()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QDateTime, expected);
+
+        QSqlQuery update(m_db);
+        update.prepare(QStringLiteral("UPDATE items SET due = ? WHERE id = 2"));
+        update.addBindValue(stored);
+        QVERIFY(update.exec());
+        auto table = items();
+        table->next();
+        Query query(m_db);
+        query.setObjectName(QStringLiteral("dueQuery"));
+        query.setSql(QStringLiteral("SELECT name, due FROM items WHERE id = 2"));
+        query.open();
+
+        if (expected.isValid()) {
+            QCOMPARE(table->fieldValue(QStringLiteral("due")), QVariant(expected));
+            QCOMPARE(query.fieldValue(QStringLiteral("due")), QVariant(expected));
+            return;
+        }
+        try {
+            table->fieldValue(QStringLiteral("due"));
+            QFAIL("an unreadable date was read");
+        } catch (const DatabaseError &error) {
+            for (const QString &part : {QStringLiteral("tabla items"), QStringLiteral("registro 2"), QStringLiteral("due"), stored})
+                QVERIFY2(error.message().contains(part), qPrintable(error.message()));
+        }
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, table->value(1, QStringLiteral("due")));
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, table->field(QStringLiteral("due"))->displayText());
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, query.fieldValue(QStringLiteral("due")));
+        QCOMPARE(query.fieldValue(QStringLiteral("name")).toString(), QStringLiteral("b"));
+        QVERIFY(table->value(0, QStringLiteral("due")).isNull());
+
+        // The rest of the row can be changed; the stored text stays until a
+        // date is written over it.
+        table->edit();
+        table->setFieldValue(QStringLiteral("name"), QStringLiteral("b2"));
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, table->fieldValue(QStringLiteral("due")));
+        table->post();
+        QCOMPARE(scalar(QStringLiteral("SELECT due FROM items WHERE id = 2")).toString(), stored);
+        table->edit();
+        table->setFieldValue(QStringLiteral("due"), QDate(2025, 1, 31));
+        table->post();
+        QCOMPARE(scalar(QStringLiteral("SELECT due FROM items WHERE id = 2")).toString(), QStringLiteral("2025-01-31 00:00:00"));
+    }
+
+    void anEmptyStoredDateIsNoDate()
+    {
+        exec(QStringLiteral("UPDATE items SET due = '' WHERE id = 1"));
+        auto table = items();
+        QVERIFY(table->fieldValue(QStringLiteral("due")).isNull());
     }
 
     void writeNeedsEditing()

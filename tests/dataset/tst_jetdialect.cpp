@@ -105,6 +105,12 @@ private slots:
         QTest::newRow("Format upper-case pattern") << R"(FORMAT("2008-03-05 00:00:00", "DD"))" << QVariant("05");
         QTest::newRow("Format of null") << R"(Format(Null, "dd"))" << null;
         QTest::newRow("Format of a text that is no date") << R"(Format("mañana", "dd"))" << QVariant(QString::fromUtf8("mañana"));
+        QTest::newRow("Format of a date with a letter for a digit")
+            << R"(Format("2O25-01-31 00:00:00", "yyyy"))" << QVariant("2O25-01-31 00:00:00");
+        QTest::newRow("Format of a date with text after the time")
+            << R"(Format("2025-01-31 00:00:00 hoy", "dd"))" << QVariant("2025-01-31 00:00:00 hoy");
+        QTest::newRow("Format of a date with a fraction of a second")
+            << R"(Format("2025-01-31T10:00:00.250", "ddmmyyyy"))" << QVariant("31012025");
 
         QTest::newRow("TRUE") << "TRUE" << QVariant(1);
         QTest::newRow("false") << "false" << QVariant(0);

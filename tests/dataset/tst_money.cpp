@@ -25,6 +25,10 @@ private slots:
         QTest::newRow("fifth decimal rounds down") << "0,00004" << true << qint64(0);
         QTest::newRow("largest") << "922337203685477,5807" << true << std::numeric_limits<qint64>::max();
         QTest::newRow("one past largest") << "922337203685477,5808" << false << qint64(0);
+        QTest::newRow("smallest") << "-922337203685477,5808" << true << std::numeric_limits<qint64>::min();
+        QTest::newRow("one past smallest") << "-922337203685477,5809" << false << qint64(0);
+        QTest::newRow("rounded to smallest") << "-922337203685477,58075" << true << std::numeric_limits<qint64>::min();
+        QTest::newRow("rounded past smallest") << "-922337203685477,58085" << false << qint64(0);
         QTest::newRow("overflow") << "99999999999999999999" << false << qint64(0);
         QTest::newRow("empty") << "" << false << qint64(0);
         QTest::newRow("sign only") << "-" << false << qint64(0);
@@ -57,6 +61,8 @@ private slots:
         QTest::newRow("rounded to cents") << qint64(12345) << "1,23" << "1,2345";
         QTest::newRow("half cent rounds away") << qint64(-50) << "-0,01" << "-0,005";
         QTest::newRow("tiny negative shows zero") << qint64(-1) << "0,00" << "-0,0001";
+        QTest::newRow("smallest") << std::numeric_limits<qint64>::min() << "-922.337.203.685.477,58"
+                                  << "-922337203685477,5808";
     }
 
     void format()

@@ -7,8 +7,8 @@
 #include <QTemporaryDir>
 
 // The real main window with the program's two templates in a folder of
-// their own, and bill 5 of three instalments, the first and the third
-// marked for printing.
+// their own, and bill 5 of three instalments of its amount (1.234,50), the
+// first and the third marked for printing.
 class BillFixture : public MainWindowFixture
 {
 public:
@@ -28,13 +28,13 @@ public:
             "INSERT INTO vestamar (codigo, nombre_cliente, lugar_lib, moneda, fecha_lib, fecha_acepto, imp_venc,"
             " imp_venc_enletras, cod_banco_cliente, cod_sucursal_cliente, dc_cliente, numero_cuenta_cliente,"
             " nombre_empresa) VALUES (5, 'Talleres Ruiz', 'Madrid', 'EUROS', '2008-03-05 00:00:00',"
-            " '2008-03-01 00:00:00', 36845000, 'TRES MIL SEISCIENTOS OCHENTA Y CUATRO CON CINCUENTA', '0049',"
+            " '2008-03-01 00:00:00', 12345000, 'MIL DOSCIENTOS TREINTA Y CUATRO CON CINCUENTA', '0049',"
             " '1500', '12', '1234567890', 'Vestamar SL')"));
         exec(QStringLiteral(
             "INSERT INTO vencimientos (letra, linea, f_acepto, fecha_venc, imp_venc, imprimir, m180dias) VALUES"
             " (5, 1, '2008-03-01 00:00:00', '2008-04-07 00:00:00', 12345000, 1, 0),"
-            " (5, 2, '2008-03-01 00:00:00', '2008-05-07 00:00:00', 9990000, 0, 0),"
-            " (5, 3, '2008-03-01 00:00:00', '2008-06-07 00:00:00', 20000000, 1, 0)"));
+            " (5, 2, '2008-03-01 00:00:00', '2008-05-07 00:00:00', 12345000, 0, 0),"
+            " (5, 3, '2008-03-01 00:00:00', '2008-06-07 00:00:00', 12345000, 1, 0)"));
     }
 
     // A row of element positions for a format.

@@ -2,16 +2,22 @@
 
 #include "dataset/DataSource.h"
 #include "dataset/Query.h"
+#include "dbwidgets/DBGrid.h"
+#include "dbwidgets/DBGridColumn.h"
 #include "reportwidgets/ReportDialogs.h"
 #include "reportwidgets/ReportPreview.h"
 #include "support/PdfText.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPrinter>
+#include <QStandardPaths>
 #include <QTest>
+#include <QSqlQuery>
 #include <QTimer>
+#include <QToolButton>
 
 namespace {
 
@@ -107,6 +113,9 @@ private slots:
         QVERIFY(app.trigger("PDF1"));
 
         QCOMPARE(app.responder().takeTexts(), QStringList({CountOfTwo, StampsNotComputed}));
+        // The file offered is named after the bill, in the user's documents.
+        const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        QCOMPARE(app.responder().proposedFileNames(), QStringList({QDir(documents).filePath("letra-5.pdf")}));
         const PdfText text = PdfText::read(pdf);
         QCOMPARE(text.pageSizes.size(), 2);
         for (const QSizeF &page : text.pageSizes) {
@@ -117,11 +126,11 @@ private slots:
         QVERIFY(place);
         QVERIFY2(qAbs(place->box.left() - 100.25) < 0.3, qPrintable(QString::number(place->box.left())));
         QVERIFY2(qAbs(place->box.top() - 40.5) < 0.3, qPrintable(QString::number(place->box.top())));
-        // One form per marked instalment, with its own amount and due date.
+        // One form per marked instalment, with the amount and its own due date.
         const QStringList words = text.texts();
-        QVERIFY(words.contains("1.234,50"));
-        QVERIFY(words.contains("2.000,00"));
-        QVERIFY(!words.contains("999,00"));
+        QCOMPARE(words.count("1.234,50"), 2);
+        QCOMPARE(words.count("TREINTA"), 2);
+        QVERIFY(words.contains("abril"));
         QVERIFY(words.contains("junio"));
         QVERIFY(!words.contains("mayo"));
         // Nothing of the print stays attached.
@@ -152,16 +161,19 @@ private slots:
         BillFixture app;
         app.addBill();
         int pages = -1;
+        QString title;
         QTimer::singleShot(0, this, [&] {
             auto *preview = qobject_cast<ReportPreview *>(visibleTopLevel("ReportPreview"));
             if (!preview)
                 return;
             pages = preview->pageCount();
+            title = preview->windowTitle();
             preview->reject();
         });
         app.responder().answerYes();
         QVERIFY(app.trigger("Vistaprevia1"));
         QCOMPARE(pages, 2);
+        QCOMPARE(title, QStringLiteral("Vista previa - Letra 5"));
         QCOMPARE(app.responder().takeTexts(), QStringList({CountOfTwo, StampsNotComputed}));
     }
 
@@ -177,6 +189,170 @@ private slots:
         QCOMPARE(app.responder().messages()[0].kind, MessageKind::Error);
         QCOMPARE(app.responder().messages()[0].text, QStringLiteral("No se pudo cargar los vencimientos a imprimir"));
         QVERIFY(!QFile::exists(pdf));
+    }
+
+    // Figures and words must agree on paper: an instalment marked for
+    // printing whose amount is not the bill's stops every destination
+    // before anything is shown or written.
+    void instalmentAmountOtherThanTheBillsIsRefused_data()
+    {
+        QTest::addColumn<QString>("destination");
+        QTest::newRow("PDF") << "PDF1";
+        QTest::newRow("preview") << "Vistaprevia1";
+        QTest::newRow("printer") << "Impresora1";
+    }
+    void instalmentAmountOtherThanTheBillsIsRefused()
+    {
+        QFETCH(QString, destination);
+        BillFixture app;
+        app.addBill();
+        app.exec("UPDATE vencimientos SET imp_venc = 9990000 WHERE linea = 3");
+        bool asked = false;
+        ReportDialogs::setPrintQuestion([&](QPrinter &) {
+            asked = true;
+            return false;
+        });
+        const QString pdf = app.templates.filePath("letras.pdf");
+        app.responder().nextFileName(pdf);
+        QVERIFY(app.trigger(destination));
+        const auto &messages = app.responder().messages();
+        QCOMPARE(messages.size(), 1);
+        QCOMPARE(messages[0].kind, MessageKind::Error);
+        QCOMPARE(messages[0].text, QStringLiteral("El importe del vencimiento 3 (999,00) no coincide con el de la letra "
+                                                  "(1.234,50). Genere de nuevo los vencimientos de la letra antes de "
+                                                  "imprimirla."));
+        QVERIFY(!asked);
+        QVERIFY(!QFile::exists(pdf));
+        QVERIFY(!visibleTopLevel("ReportPreview"));
+
+        // An instalment not marked for printing does not stop the others.
+        app.exec("UPDATE vencimientos SET imprimir = 0 WHERE linea = 3");
+        app.responder().clear();
+        app.responder().answerYes();
+        QVERIFY(app.trigger("PDF1"));
+        QCOMPARE(app.responder().takeTexts().first(), QStringLiteral("Se han encontrado 1 para imprimir"));
+        QVERIFY(QFile::exists(pdf));
+    }
+
+    // The Imprimir column of the instalment grid is ticked and unticked by
+    // the clerk (what a click on its check box sends the model), each change
+    // stored at once; "Marcar todos" (action MarcarTodos, button
+    // cxButtonMarcarTodos) and "Marcar ninguno" (MarcarNinguno,
+    // cxButtonMarcarNinguno) set every instalment of the bill. The forms that
+    // come out are the ticked ones.
+    void clerkChoosesTheInstalmentsToPrint()
+    {
+        BillFixture app;
+        app.addBill();
+        QVERIFY(app.trigger("GoVestamar"));
+        auto *grid = app.find<DBGrid>("cxGridVencimientos");
+        QAbstractItemModel *model = grid->model();
+        const int marks = int(grid->columns().indexOf(grid->column("cxGridVencimientosDBTableViewimprimir")));
+        QVERIFY(marks >= 0);
+        QVERIFY(model->flags(model->index(0, marks)) & Qt::ItemIsUserCheckable);
+        QVERIFY(!(model->flags(model->index(0, 0)) & Qt::ItemIsUserCheckable));
+        const auto stored = [&app] {
+            QSqlQuery q(app.dm().connection());
+            q.exec("SELECT imprimir FROM vencimientos WHERE letra = 5 ORDER BY linea");
+            QList<int> values;
+            while (q.next())
+                values << q.value(0).toInt();
+            return values;
+        };
+        const auto shown = [&] {
+            QList<int> values;
+            for (int row = 0; row < model->rowCount(); ++row)
+                values << (model->index(row, marks).data(Qt::CheckStateRole).toInt() == Qt::Checked ? 1 : 0);
+            return values;
+        };
+
+        QVERIFY(model->setData(model->index(0, marks), Qt::Unchecked, Qt::CheckStateRole));
+        QVERIFY(model->setData(model->index(1, marks), Qt::Checked, Qt::CheckStateRole));
+        QCOMPARE(stored(), QList<int>({0, 1, 1}));
+        QCOMPARE(shown(), QList<int>({0, 1, 1}));
+        QCOMPARE(app.dm().DataSourceVencimiento->dataset()->state(), Dataset::State::Browse);
+
+        const QString pdf = app.templates.filePath("elegidos.pdf");
+        app.responder().nextFileName(pdf);
+        app.responder().answerYes();
+        QVERIFY(app.trigger("PDF1"));
+        QCOMPARE(app.responder().takeTexts().first(), CountOfTwo);
+        const QStringList words = PdfText::read(pdf).texts();
+        QVERIFY(!words.contains("abril"));
+        QVERIFY(words.contains("mayo"));
+        QVERIFY(words.contains("junio"));
+
+        QVERIFY(app.trigger("MarcarNinguno"));
+        QCOMPARE(stored(), QList<int>({0, 0, 0}));
+        QCOMPARE(shown(), QList<int>({0, 0, 0}));
+        QVERIFY(app.trigger("MarcarTodos"));
+        QCOMPARE(stored(), QList<int>({1, 1, 1}));
+        QCOMPARE(shown(), QList<int>({1, 1, 1}));
+        QCOMPARE(app.find<QToolButton>("cxButtonMarcarTodos")->defaultAction()->objectName(), QString("MarcarTodos"));
+        QVERIFY(app.responder().texts().isEmpty());
+
+        // A tick the database refuses is reported and not shown as stored.
+        app.exec("CREATE TRIGGER keep_marks BEFORE UPDATE ON vencimientos BEGIN SELECT RAISE(ABORT, 'bloqueado'); END");
+        QVERIFY(app.trigger("GoVestamar"));
+        QVERIFY(!model->setData(model->index(2, marks), Qt::Unchecked, Qt::CheckStateRole));
+        const QStringList texts = app.responder().takeTexts();
+        QCOMPARE(texts.size(), 1);
+        QVERIFY2(texts[0].startsWith("No se pudo guardar la marca de impresión del vencimiento. "), qPrintable(texts[0]));
+        QCOMPARE(stored(), QList<int>({1, 1, 1}));
+        QCOMPARE(shown(), QList<int>({1, 1, 1}));
+        QCOMPARE(app.dm().DataSourceVencimiento->dataset()->state(), Dataset::State::Browse);
+    }
+
+    // A client's name longer than its box (92 x 5 mm at 10 points) is made
+    // smaller until it fits; one that does not fit even at the smallest size
+    // is cut, and the clerk is asked first, told the bill, the field and the
+    // text.
+    void longNameIsShrunkOrCutWithAQuestion_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("cut");
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("shrunk") << "Talleres y Construcciones Metálicas Hermanos Ruiz de la Fuente de Talavera" << false << true;
+        const QString endless = QStringLiteral("Talleres y Construcciones Metálicas Hermanos Ruiz de la Fuente, "
+                                               "Sociedad Limitada Unipersonal de Talavera de la Reina y su Comarca, "
+                                               "Reparaciones, Montajes, Estructuras, Calderería y Cerrajería, "
+                                               "Carpintería Metálica y de Aluminio, Soldadura y Mantenimiento "
+                                               "Industrial de Maquinaria Agrícola de las Vegas del Tajo");
+        QTest::newRow("cut, printed") << endless << true << true;
+        QTest::newRow("cut, not printed") << endless << true << false;
+    }
+    void longNameIsShrunkOrCutWithAQuestion()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, cut);
+        QFETCH(bool, yes);
+        BillFixture app;
+        app.addBill();
+        app.exec("UPDATE vestamar SET nombre_cliente = '" + name + "'");
+        const QString pdf = app.templates.filePath("nombre.pdf");
+        app.responder().nextFileName(pdf);
+        app.responder().answerYes();
+        yes ? app.responder().answerYes() : app.responder().answerNo();
+        QVERIFY(app.trigger("PDF1"));
+
+        QStringList expected = {CountOfTwo, StampsNotComputed};
+        if (cut) {
+            expected << QStringLiteral("En la letra 5 no caben en su recuadro, ni con la letra más pequeña, estos "
+                                       "textos, que saldrán cortados:\n- nombre_cli: «%1»\n¿Desea imprimirla de "
+                                       "todos modos?").arg(name);
+        }
+        QCOMPARE(app.responder().takeTexts(), expected);
+        QCOMPARE(QFile::exists(pdf), yes);
+        if (!yes)
+            return;
+        // Both forms carry the name, whole or cut at its end.
+        const QStringList words = PdfText::read(pdf).texts();
+        for (const QString &word : name.split(' ')) {
+            if (!cut)
+                QVERIFY2(words.count(word) >= 2, qPrintable(word));
+        }
+        QCOMPARE(words.count("Talleres"), 2);
+        QCOMPARE(words.count(name.split(' ').last()), cut ? 0 : 2);
     }
 
     void stopsWithAnErrorBoxAfterTheCount_data()

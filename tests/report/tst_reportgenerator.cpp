@@ -274,5 +274,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestReportGenerator)
+QTEST_MAIN(TestReportGenerator)
 #include "tst_reportgenerator.moc"

@@ -176,6 +176,13 @@ private slots:
         QTest::newRow("paper width text")
             << QByteArray(noBands).replace("\"width\":210", "\"width\":\"210\"")
             << "el miembro \"width\" de report.paper no es un número";
+        const QByteArray integerProblem = "el miembro \"pageLimit\" de report no es un número entero";
+        const auto withPageLimit = [&](const char *limit) {
+            return QByteArray(noBands).replace("\"bands\"", QByteArray("\"pageLimit\":") + limit + ",\"bands\"");
+        };
+        QTest::newRow("page limit beyond int") << withPageLimit("3e9") << QString(integerProblem);
+        QTest::newRow("page limit below int") << withPageLimit("-2147483649") << QString(integerProblem);
+        QTest::newRow("page limit with a fraction") << withPageLimit("2.5") << QString(integerProblem);
         QTest::newRow("band without height") << withBands("{\"type\":\"detail\",\"elements\":[]}")
                                              << "falta el miembro \"height\" en report.bands[0]";
         QTest::newRow("unknown band") << withBands("{\"type\":\"cabecera\",\"height\":1,\"elements\":[]}")
@@ -230,6 +237,23 @@ private slots:
         // A refused file leaves the report as it was.
         QCOMPARE(report.pageLimit(), 3);
         QVERIFY(report.findElement(QStringLiteral("importe")));
+    }
+
+    void pageLimitAtTheEndsOfInt_data()
+    {
+        QTest::addColumn<int>("limit");
+        QTest::newRow("largest") << std::numeric_limits<int>::max();
+        QTest::newRow("smallest") << std::numeric_limits<int>::min();
+    }
+
+    void pageLimitAtTheEndsOfInt()
+    {
+        QFETCH(int, limit);
+        Report source;
+        source.setPageLimit(limit);
+        Report loaded;
+        ReportTemplate::fromJson(ReportTemplate::toJson(source), QStringLiteral("x.rtm"), loaded);
+        QCOMPARE(loaded.pageLimit(), limit);
     }
 
     void missingFileIsRejected()

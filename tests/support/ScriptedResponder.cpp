@@ -15,7 +15,8 @@ ScriptedResponder::ScriptedResponder()
         const bool yes = !m_answers.isEmpty() && m_answers.dequeue();
         return yes ? 0 : int(buttons.size()) - 1;
     });
-    setFileNameResponder([this](const QString &) {
+    setFileNameResponder([this](const QString &proposedName) {
+        m_proposedFileNames.append(proposedName);
         return m_fileNames.isEmpty() ? QString() : m_fileNames.dequeue();
     });
 }

@@ -35,10 +35,13 @@ public:
     // The texts shown since the last call, then forgets them.
     QStringList takeTexts();
     void clear() { m_messages.clear(); }
+    // The names the save dialog proposed, in order.
+    const QStringList &proposedFileNames() const { return m_proposedFileNames; }
 
 private:
     QList<Message> m_messages;
     QQueue<bool> m_answers;
     QQueue<QString> m_fileNames;
+    QStringList m_proposedFileNames;
     QQueue<int> m_choices;
 };
