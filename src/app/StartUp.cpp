@@ -12,6 +12,8 @@
 #include <QDate>
 #include <QDir>
 
+#include <cstdio>
+
 #include <memory>
 
 void makeExecutableFolderCurrent()
@@ -21,19 +23,42 @@ void makeExecutableFolderCurrent()
         throw DatabaseError(QStringLiteral("No se pudo usar la carpeta del programa (%1).").arg(folder));
 }
 
+namespace {
+
+// No window shows on the command line: a database that cannot be used is
+// told on the standard error.
+int printBillFromCommandLine(const CommandLine &line)
+{
+    QString failure;
+    try {
+        makeExecutableFolderCurrent();
+        TDataModule2 dataModule(ProgramFolders().databasePath());
+        return printBillToPdf(dataModule, line.billCode(), line.pdfFileName());
+    } catch (const DatabaseError &error) {
+        failure = error.message();
+    } catch (const std::exception &error) {
+        failure = QString::fromUtf8(error.what());
+    }
+    std::fputs((failure + u'\n').toLocal8Bit().constData(), stderr);
+    return 1;
+}
+
+} // namespace
+
 int runVestamar(QApplication &app, const CommandLine &line)
 {
     QLocale::setDefault(spanishLocale());
     QApplication::setApplicationName(QStringLiteral("Vestamar"));
     QApplication::setOrganizationName(QStringLiteral("Vestamar"));
 
+    if (line.request() == CommandLine::Request::PrintBill)
+        return printBillFromCommandLine(line);
+
     std::unique_ptr<TDataModule2> dataModule;
     std::unique_ptr<TfrmVestamar> window;
     try {
         makeExecutableFolderCurrent();
         dataModule = std::make_unique<TDataModule2>(ProgramFolders().databasePath());
-        if (line.request() == CommandLine::Request::PrintBill)
-            return printBillToPdf(*dataModule, line.billCode(), line.pdfFileName());
         window = std::make_unique<TfrmVestamar>(dataModule.get());
     } catch (const DatabaseError &error) {
         ShowErrorMessage(error.message());
