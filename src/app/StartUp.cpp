@@ -1,15 +1,20 @@
 #include "app/StartUp.h"
 
+#include "app/BillPdfCommand.h"
 #include "app/UVisual.h"
 #include "pagekit/Utils.h"
+#include "data/ProgramFolders.h"
 #include "data/UdataModule.h"
 #include "dataset/DatabaseError.h"
 #include "dataset/SpanishLocale.h"
 
 #include <QApplication>
+#include <QDate>
 #include <QDir>
 #include <QLibraryInfo>
 #include <QTranslator>
+
+#include <cstdio>
 
 #include <memory>
 
@@ -30,18 +35,43 @@ bool installQtSpanishTranslations(QApplication &app)
     return QApplication::installTranslator(translator);
 }
 
-int runVestamar(QApplication &app)
+namespace {
+
+// No window shows on the command line: a database that cannot be used is
+// told on the standard error.
+int printBillFromCommandLine(const CommandLine &line)
+{
+    QString failure;
+    try {
+        makeExecutableFolderCurrent();
+        TDataModule2 dataModule(ProgramFolders().databasePath());
+        return printBillToPdf(dataModule, line.billCode(), line.pdfFileName());
+    } catch (const DatabaseError &error) {
+        failure = error.message();
+    } catch (const std::exception &error) {
+        failure = QString::fromUtf8(error.what());
+    }
+    std::fputs((failure + u'\n').toLocal8Bit().constData(), stderr);
+    return 1;
+}
+
+} // namespace
+
+int runVestamar(QApplication &app, const CommandLine &line)
 {
     QLocale::setDefault(spanishLocale());
     installQtSpanishTranslations(app);
     QApplication::setApplicationName(QStringLiteral("Vestamar"));
     QApplication::setOrganizationName(QStringLiteral("Vestamar"));
 
+    if (line.request() == CommandLine::Request::PrintBill)
+        return printBillFromCommandLine(line);
+
     std::unique_ptr<TDataModule2> dataModule;
     std::unique_ptr<TfrmVestamar> window;
     try {
         makeExecutableFolderCurrent();
-        dataModule = std::make_unique<TDataModule2>();
+        dataModule = std::make_unique<TDataModule2>(ProgramFolders().databasePath());
         window = std::make_unique<TfrmVestamar>(dataModule.get());
     } catch (const DatabaseError &error) {
         ShowErrorMessage(error.message());
@@ -51,5 +81,6 @@ int runVestamar(QApplication &app)
         return 1;
     }
     window->show();
+    window->makeDailyBackup(QDate::currentDate());
     return app.exec();
 }

@@ -1,12 +1,16 @@
 #pragma once
 
+#include "app/CommandLine.h"
+
 class QApplication;
 
 // Start-up after the application object: the Spanish locale (decimal comma),
-// the title, the executable's folder as the current one, the data module, the
-// main window, then the event loop. A failure before the window shows is
+// the title, the executable's folder as the
+// current one, the data module on the database ProgramFolders chooses, the
+// main window, the day's copy of the database, then the event loop; or, for
+// --print-bill, the bill's PDF instead of the window. A failure before the window shows is
 // reported in an error box and ends the program with a non-zero status.
-int runVestamar(QApplication &app);
+int runVestamar(QApplication &app, const CommandLine &line = CommandLine());
 
 // Makes the executable's folder the current one, so the database beside the
 // program is found whatever folder it was started from. Throws DatabaseError

@@ -1,10 +1,14 @@
 #include "app/UVisual.h"
 
 #include "app/ProductWebPage.h"
+#include "app/ProgramVersion.h"
 #include "app/ReportDialogRouting.h"
 #include "app/UAcercade.h"
 #include "bills/BillsPage.h"
+#include "data/DatabaseBackup.h"
+#include "data/DatabaseRestore.h"
 #include "data/UdataModule.h"
+#include "dataset/DatabaseError.h"
 #include "dbwidgets/DBGrid.h"
 #include "pagekit/GeneralErrorHandler.h"
 #include "pagekit/Utils.h"
@@ -18,6 +22,10 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDate>
+#include <QDir>
+#include <QStandardPaths>
+#include <QStatusBar>
 #include <QStyle>
 
 TfrmVestamar::TfrmVestamar(TDataModule2 *dataModule, QWidget *parent)
@@ -33,8 +41,9 @@ TfrmVestamar::~TfrmVestamar() = default;
 
 void TfrmVestamar::FormCreate()
 {
+    statusBar()->setObjectName(QStringLiteral("StatusBar1"));
     GoEmpresaExecute();
-    setWindowTitle(QStringLiteral("Vestamar v2.1"));
+    setWindowTitle(QStringLiteral("Vestamar v%1").arg(programVersion()));
 }
 
 // One row per page: its tab, its Go action on the toolbar and its entry in the
@@ -85,6 +94,8 @@ void TfrmVestamar::setupPages()
         ui->MainActionList->addAction(go);
         connectHandler(row.menuEntry, row.menuHandler);
     }
+    connectHandler(ui->CopiaSeguridad1, &TfrmVestamar::CopiaSeguridad1Click);
+    connectHandler(ui->RestaurarCopia1, &TfrmVestamar::RestaurarCopia1Click);
     connectHandler(ui->Salir1, &TfrmVestamar::Salir1Click);
     connectHandler(ui->Acercade1, &TfrmVestamar::Acercade1Click);
     connectHandler(ui->dxBarButton11, &TfrmVestamar::dxBarButton11Click);
@@ -172,6 +183,80 @@ void TfrmVestamar::GoBancoExecute() { m_banks->browse(); showPage(m_banks); }
 void TfrmVestamar::GoMonedaExecute() { m_currencies->browse(); showPage(m_currencies); }
 void TfrmVestamar::GoVestamarExecute() { m_bills->browse(); showPage(m_bills); }
 void TfrmVestamar::GoConfiguracionLetrasExecute() { m_formats->browse(); showPage(m_formats); }
+
+void TfrmVestamar::makeDailyBackup(const QDate &today)
+{
+    try {
+        const QString made = DatabaseBackup::makeDailyCopy(dm->connection(), dm->databasePath(), today);
+        if (!made.isEmpty())
+            statusBar()->showMessage(QStringLiteral("Copia de seguridad del día guardada en %1.").arg(QDir::toNativeSeparators(made)));
+    } catch (const DatabaseError &error) {
+        statusBar()->showMessage(QStringLiteral("No se pudo hacer la copia de seguridad del día: %1").arg(error.message()));
+    } catch (const std::exception &error) {
+        statusBar()->showMessage(
+            QStringLiteral("No se pudo hacer la copia de seguridad del día: %1").arg(QString::fromUtf8(error.what())));
+    }
+}
+
+namespace {
+
+const QString CopyFilter = QStringLiteral("Bases de datos de Vestamar (*.db);;Todos los archivos (*)");
+
+} // namespace
+
+void TfrmVestamar::CopiaSeguridad1Click()
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString proposed = QDir(folder).filePath(DatabaseBackup::dailyCopyName(QDate::currentDate()));
+    const QString target = AskSaveFileName(QStringLiteral("Copia de seguridad"), proposed, CopyFilter);
+    if (target.isEmpty())
+        return;
+    try {
+        DatabaseBackup::copy(dm->connection(), target);
+    } catch (const DatabaseError &error) {
+        ShowErrorMessage(error.message());
+        return;
+    }
+    ShowInfoMessage(QStringLiteral("Se ha guardado la copia de seguridad en %1.").arg(QDir::toNativeSeparators(target)));
+}
+
+// The copy is checked before anything is asked or closed, and the page's
+// pending change is settled first: the datasets close while the file is
+// replaced.
+void TfrmVestamar::RestaurarCopia1Click()
+{
+    const QString source = AskOpenFileName(QStringLiteral("Restaurar copia"),
+                                           DatabaseBackup::copiesFolder(dm->databasePath()), CopyFilter);
+    if (source.isEmpty())
+        return;
+    try {
+        DatabaseRestore::check(source);
+    } catch (const DatabaseError &error) {
+        ShowErrorMessage(error.message());
+        return;
+    }
+    const QString kept = dm->databasePath() + QString::fromLatin1(DatabaseRestore::KeptSuffix);
+    if (!ConfirmMessage(QStringLiteral("¿Desea reemplazar la base de datos por la copia %1? La base de datos actual se "
+                                       "guardará como %2.")
+                            .arg(QDir::toNativeSeparators(source), QDir::toNativeSeparators(kept))))
+        return;
+    if (Page *page = shownPage()) {
+        page->leave();
+        if (page->hasPendingChange())
+            return;
+    }
+    QString failure;
+    try {
+        DatabaseRestore::restore(*dm, source);
+    } catch (const DatabaseError &error) {
+        failure = error.message();
+    }
+    MyPageControlChange();
+    if (failure.isEmpty())
+        ShowInfoMessage(QStringLiteral("Se ha restaurado la copia %1.").arg(QDir::toNativeSeparators(source)));
+    else
+        ShowErrorMessage(failure);
+}
 
 void TfrmVestamar::Salir1Click() { close(); }
 void TfrmVestamar::dxBarButton8Click() { GoEmpresaExecute(); }

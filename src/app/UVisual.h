@@ -16,6 +16,7 @@ class FormatsPage;
 class FormPrinting;
 class Page;
 class QAction;
+class QDate;
 class TDataModule2;
 
 // The main window: the navigation between its six pages, the menus, and the
@@ -43,7 +44,14 @@ public:
     void GoConfiguracionLetrasExecute();
     void MyPageControlChange();
 
+    // The start-up copy of the database (DatabaseBackup::makeDailyCopy) for
+    // the given day; the outcome is told in the status bar, and a copy that
+    // fails never stops the program.
+    void makeDailyBackup(const QDate &today);
+
     // Menu entries.
+    void CopiaSeguridad1Click();
+    void RestaurarCopia1Click();
     void Salir1Click();
     void dxBarButton8Click();
     void Clientes1Click();

@@ -54,6 +54,7 @@ TDataModule2::TDataModule2(const QString &databasePath, const QList<SchemaMigrat
     : QObject(parent)
     , m_databasePath(databasePath)
     , m_connectionName(DatabaseFile::addConnection(databasePath))
+    , m_migrations(migrations)
     , ADOTableEmpresa(makeTable(m_connectionName, QStringLiteral("empresas"), QStringLiteral("ADOTableEmpresa"), this))
     , ADOTableCliente(makeTable(m_connectionName, QStringLiteral("clientes"), QStringLiteral("ADOTableCliente"), this))
     , ADOTableBancos(makeTable(m_connectionName, QStringLiteral("bancos"), QStringLiteral("ADOTableBancos"), this))
@@ -128,24 +129,38 @@ TDataModule2::TDataModule2(const QString &databasePath, const QList<SchemaMigrat
     connect(ADOTableBancos, &Dataset::afterEdit, this, [this] { ADOTableBancosAfterEdit(ADOTableBancos); });
 
     try {
-        DatabaseFile::open(m_connectionName, migrations);
-        try {
-            // Masters before their details, so that a detail opens on its
-            // master's current row.
-            for (Table *table : {ADOTableEmpresa, ADOTableCliente, ADOTableBancos, ADOTableSucursales,
-                                 ADOTableMoneda, ADOTableGenero, ADOTableLetra, ADOTableLineaLetra,
-                                 ADOTablePeriodicidad, ADOTableClausulas, ADOTableFormat})
-                table->open();
-        } catch (const DatabaseError &) {
-            // A table that does not read may lie in a damaged file; then the
-            // user is told that rather than the engine's words.
-            DatabaseFile::checkIntegrity(m_connectionName);
-            throw;
-        }
+        openDatabase();
     } catch (...) {
         releaseConnection();
         throw;
     }
+}
+
+void TDataModule2::openDatabase()
+{
+    DatabaseFile::open(m_connectionName, m_migrations);
+    try {
+        // Masters before their details, so that a detail opens on its
+        // master's current row.
+        for (Table *table : {ADOTableEmpresa, ADOTableCliente, ADOTableBancos, ADOTableSucursales, ADOTableMoneda,
+                             ADOTableGenero, ADOTableLetra, ADOTableLineaLetra, ADOTablePeriodicidad,
+                             ADOTableClausulas, ADOTableFormat})
+            table->open();
+    } catch (const DatabaseError &) {
+        // A table that does not read may lie in a damaged file; then the
+        // user is told that rather than the engine's words.
+        DatabaseFile::checkIntegrity(m_connectionName);
+        throw;
+    }
+}
+
+void TDataModule2::closeDatabase()
+{
+    // Details before their masters, so that no detail follows a closing master.
+    const QList<Dataset *> datasets = findChildren<Dataset *>(QString(), Qt::FindDirectChildrenOnly);
+    for (auto it = datasets.crbegin(); it != datasets.crend(); ++it)
+        (*it)->close();
+    connection().close();
 }
 
 TDataModule2::~TDataModule2()

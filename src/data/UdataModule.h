@@ -41,6 +41,12 @@ public:
     // ADOConnection1: the connection every dataset below uses.
     QSqlDatabase connection() const;
 
+    // Closes every dataset and the database file, so that the file can be
+    // replaced; openDatabase() opens them again as construction did.
+    void closeDatabase();
+    // Throws DatabaseError as construction does; the datasets stay closed then.
+    void openDatabase();
+
     // Stores typed text into the bill's amount: "." is read as the decimal
     // comma, an empty text clears the amount, and a text that is not a number
     // leaves the amount as it was, silently.
@@ -55,6 +61,8 @@ private:
     // Declared first: the connection must exist before the datasets.
     QString m_databasePath;
     QString m_connectionName;
+    // Kept for openDatabase() after a restore.
+    QList<SchemaMigration> m_migrations;
 
 public:
     Table *const ADOTableEmpresa;

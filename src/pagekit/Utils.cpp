@@ -113,3 +113,10 @@ QString AskSaveFileName(const QString &caption, const QString &proposedName, con
         return fileNameResponder()(proposedName);
     return QFileDialog::getSaveFileName(QApplication::activeWindow(), caption, proposedName, filter);
 }
+
+QString AskOpenFileName(const QString &caption, const QString &folder, const QString &filter)
+{
+    if (fileNameResponder())
+        return fileNameResponder()(folder);
+    return QFileDialog::getOpenFileName(QApplication::activeWindow(), caption, folder, filter);
+}

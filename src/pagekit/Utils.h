@@ -5,7 +5,7 @@
 
 #include <functional>
 
-// The program's message boxes and its one file-name question. Every handler
+// The program's message boxes and its file-name questions. Every handler
 // informs, asks and reports through these, so that tests can answer them.
 
 void ShowInfoMessage(const QString &text);
@@ -22,6 +22,8 @@ int AskChoice(const QString &text, const QStringList &buttons);
 
 // Asks where to save a file; empty when the user cancels.
 QString AskSaveFileName(const QString &caption, const QString &proposedName, const QString &filter);
+// Asks for an existing file to open, starting in folder; empty when the user cancels.
+QString AskOpenFileName(const QString &caption, const QString &folder, const QString &filter);
 
 enum class MessageKind { Information, Confirmation, Error, Plain, Choice };
 
@@ -31,8 +33,9 @@ enum class MessageKind { Information, Confirmation, Error, Plain, Choice };
 using MessageResponder = std::function<bool(MessageKind kind, const QString &text)>;
 void setMessageResponder(MessageResponder responder);
 
-// Replaces the real save dialog: gets the proposed name, returns the chosen one
-// (empty for a cancelled dialog). An empty function puts the dialog back.
+// Replaces the real save and open dialogs: gets the proposed name (the folder
+// for an open dialog), returns the chosen one (empty for a cancelled dialog).
+// An empty function puts the dialogs back.
 using FileNameResponder = std::function<QString(const QString &proposedName)>;
 void setFileNameResponder(FileNameResponder responder);
 

@@ -1,6 +1,7 @@
 #include "printing/FormPrinting.h"
 
 #include "bills/StampDuty.h"
+#include "data/ProgramFolders.h"
 #include "data/UdataModule.h"
 #include "dataset/DataSource.h"
 #include "dataset/DatabaseError.h"
@@ -20,7 +21,6 @@
 #include "reportwidgets/ReportDialogs.h"
 #include "reportwidgets/ReportOutput.h"
 
-#include <QCoreApplication>
 #include <QDate>
 #include <QDir>
 #include <QHash>
@@ -68,8 +68,9 @@ FormPrinting::~FormPrinting() = default;
 
 QString FormPrinting::templatePath(const QString &fileName) const
 {
-    const QString folder = m_templateFolder.isEmpty() ? QCoreApplication::applicationDirPath() : m_templateFolder;
-    return QDir(folder).filePath(fileName);
+    if (m_templateFolder.isEmpty())
+        return ProgramFolders().templatePath(fileName);
+    return QDir(m_templateFolder).filePath(fileName);
 }
 
 QString FormPrinting::currentFormatCode() const
@@ -100,7 +101,7 @@ void FormPrinting::LoadVencimientosToPrint(const QString &billCode)
 
 // A failed load of the instalments still prints: the report then shows what
 // it shows without data.
-void FormPrinting::PrintLetras(int destination, const QString &billCode)
+void FormPrinting::PrintLetras(int destination, const QString &billCode, const QString &pdfFileName)
 {
     refuseAmountsOutOfStep();
     const Run run(*this, ReportLetras);
@@ -129,6 +130,8 @@ void FormPrinting::PrintLetras(int destination, const QString &billCode)
         break;
     case PdfFile:
         ReportLetras.setDeviceType(Report::DevicePdf);
+        if (!pdfFileName.isEmpty())
+            ReportLetras.setPdfFileName(pdfFileName);
         break;
     default:
         break;

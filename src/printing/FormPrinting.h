@@ -32,7 +32,8 @@ public:
 
     enum Destination { Printer = 0, Screen = 1, PdfFile = 2 };
     // Any destination other than the three keeps the template's own device.
-    void PrintLetras(int destination, const QString &billCode);
+    // A PDF goes to pdfFileName, or where the user says when that is empty.
+    void PrintLetras(int destination, const QString &billCode, const QString &pdfFileName = QString());
     void LoadVencimientosToPrint(const QString &billCode);
     // One page of the bill on the current format's layout, with all of the
     // format's settings, so that the user can hold it against the blank form.
@@ -50,8 +51,8 @@ public:
     void SaveFormatPositions();
     void ApplyFormatPageSetup(Report &report);
 
-    // The folder holding design.rtm and formato.rtm; empty means the
-    // executable's folder.
+    // The folder holding design.rtm and formato.rtm; empty means where
+    // ProgramFolders finds them.
     QString templateFolder() const { return m_templateFolder; }
     void setTemplateFolder(const QString &folder) { m_templateFolder = folder; }
 

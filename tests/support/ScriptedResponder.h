@@ -8,7 +8,7 @@
 
 // Answers the program's message boxes in tests: records every box shown and
 // answers confirmations from a queue (No when the queue is empty, as closing
-// the box would). Also answers the save dialog with queued file names.
+// the box would). Also answers the save and open dialogs with queued file names.
 class ScriptedResponder
 {
 public:
