@@ -25,7 +25,7 @@ const RecordMessages formatoMessages{
 
 FormatsPage::FormatsPage(TDataModule2 *dataModule, FormPrinting *printing, std::function<QString()> currentBill,
                          QWidget *parent)
-    : Page(parent), ui(std::make_unique<Ui::PageFormato>()), dm(dataModule), m_printing(printing),
+    : RegisterPage(parent), ui(std::make_unique<Ui::PageFormato>()), dm(dataModule), m_printing(printing),
       m_currentBill(std::move(currentBill))
 {
     ui->setupUi(this);
@@ -92,11 +92,6 @@ RecordPage FormatsPage::records()
             }};
 }
 
-void FormatsPage::browse() { setEditMode(false); }
-void FormatsPage::add() { addRecord(records()); }
-void FormatsPage::remove() { removeRecord(records()); }
-void FormatsPage::edit() { editRecord(records()); }
-void FormatsPage::save() { saveRecord(records()); }
-void FormatsPage::cancel() { cancelRecord(records()); }
+DataSource *FormatsPage::recordSource() const { return dm->DataSourceFormat; }
 void FormatsPage::configure() { m_printing->ConfigFormato(); }
 void FormatsPage::printTestPage() { m_printing->PrintFormato(m_currentBill()); }

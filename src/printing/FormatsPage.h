@@ -1,7 +1,6 @@
 #pragma once
 
-#include "pagekit/Page.h"
-#include "pagekit/RecordActions.h"
+#include "pagekit/RegisterPage.h"
 
 #include <functional>
 #include <memory>
@@ -12,7 +11,7 @@ class TDataModule2;
 
 // The print formats: a grid, the format's margins and orientation, its record
 // actions, the placing of its elements and its test page.
-class FormatsPage : public Page
+class FormatsPage : public RegisterPage
 {
     Q_OBJECT
 
@@ -23,20 +22,19 @@ public:
                 QWidget *parent = nullptr);
     ~FormatsPage() override;
 
-    void browse() override;
+    // The formats page asks nothing when left, and keeps no close open.
+    void leave() override {}
+    bool hasPendingChange() const override { return false; }
 
-    void setEditMode(bool editing);
-    void add();
-    void remove();
-    void edit();
-    void save();
-    void cancel();
+    void setEditMode(bool editing) override;
     void configure();
     void printTestPage();
 
-private:
-    RecordPage records();
+protected:
+    DataSource *recordSource() const override;
+    RecordPage records() override;
 
+private:
     std::unique_ptr<Ui::PageFormato> ui;
     TDataModule2 *const dm;
     FormPrinting *const m_printing;

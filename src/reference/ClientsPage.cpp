@@ -28,7 +28,7 @@ const RecordMessages clienteMessages{
 } // namespace
 
 ClientsPage::ClientsPage(TDataModule2 *dataModule, QWidget *parent)
-    : Page(parent), ui(std::make_unique<Ui::PageClientes>()), dm(dataModule)
+    : RegisterPage(parent), ui(std::make_unique<Ui::PageClientes>()), dm(dataModule)
 {
     ui->setupUi(this);
     auto &p = *ui;
@@ -130,12 +130,7 @@ RecordPage ClientsPage::records()
             }};
 }
 
-void ClientsPage::browse() { setEditMode(false); }
-void ClientsPage::leave() { leaveRecordPage(records()); }
-bool ClientsPage::hasPendingChange() const { return dm->DataSourceCliente->dataset()->isEditing(); }
-void ClientsPage::add() { addRecord(records()); }
-void ClientsPage::remove() { removeRecord(records()); }
-void ClientsPage::edit() { editRecord(records()); }
+DataSource *ClientsPage::recordSource() const { return dm->DataSourceCliente; }
 // An account that fails its check is asked about once; No leaves the client
 // being edited so that the account can be mended.
 void ClientsPage::save()
@@ -145,7 +140,6 @@ void ClientsPage::save()
         return;
     saveRecord(records());
 }
-void ClientsPage::cancel() { cancelRecord(records()); }
 
 BankAccountCheck ClientsPage::showAccountCheck()
 {

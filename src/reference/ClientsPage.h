@@ -1,7 +1,6 @@
 #pragma once
 
-#include "pagekit/Page.h"
-#include "pagekit/RecordActions.h"
+#include "pagekit/RegisterPage.h"
 #include "reference/BankAccount.h"
 
 #include <memory>
@@ -11,7 +10,7 @@ class TDataModule2;
 
 // The clients register: a grid, the client's editors with the pick of its bank
 // and branch, and its record actions.
-class ClientsPage : public Page
+class ClientsPage : public RegisterPage
 {
     Q_OBJECT
 
@@ -19,21 +18,16 @@ public:
     explicit ClientsPage(TDataModule2 *dataModule, QWidget *parent = nullptr);
     ~ClientsPage() override;
 
-    void browse() override;
-    void leave() override;
-    bool hasPendingChange() const override;
-
-    void setEditMode(bool editing);
-    void add();
-    void remove();
-    void edit();
-    void save();
-    void cancel();
+    void setEditMode(bool editing) override;
+    void save() override;
     // Fills the client's bank and branch from the bank and branch picker.
     void searchEntidad();
 
+protected:
+    DataSource *recordSource() const override;
+    RecordPage records() override;
+
 private:
-    RecordPage records();
     // The account's check as the user types and as rows change: the marks,
     // the line under the account and its IBAN.
     BankAccountCheck showAccountCheck();

@@ -24,7 +24,7 @@ const RecordMessages empresaMessages{
 } // namespace
 
 CompaniesPage::CompaniesPage(TDataModule2 *dataModule, QWidget *parent)
-    : Page(parent), ui(std::make_unique<Ui::PageEmpresas>()), dm(dataModule)
+    : RegisterPage(parent), ui(std::make_unique<Ui::PageEmpresas>()), dm(dataModule)
 {
     ui->setupUi(this);
     auto &p = *ui;
@@ -81,11 +81,4 @@ RecordPage CompaniesPage::records()
             }};
 }
 
-void CompaniesPage::browse() { setEditMode(false); }
-void CompaniesPage::leave() { leaveRecordPage(records()); }
-bool CompaniesPage::hasPendingChange() const { return dm->DataSourceEmpresa->dataset()->isEditing(); }
-void CompaniesPage::add() { addRecord(records()); }
-void CompaniesPage::remove() { removeRecord(records()); }
-void CompaniesPage::edit() { editRecord(records()); }
-void CompaniesPage::save() { saveRecord(records()); }
-void CompaniesPage::cancel() { cancelRecord(records()); }
+DataSource *CompaniesPage::recordSource() const { return dm->DataSourceEmpresa; }

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "pagekit/Page.h"
-#include "pagekit/RecordActions.h"
+#include "pagekit/RegisterPage.h"
 
 #include <memory>
 
@@ -9,7 +8,7 @@ namespace Ui { class PageEmpresas; }
 class TDataModule2;
 
 // The companies register: a grid, the company's editors and its record actions.
-class CompaniesPage : public Page
+class CompaniesPage : public RegisterPage
 {
     Q_OBJECT
 
@@ -17,19 +16,13 @@ public:
     explicit CompaniesPage(TDataModule2 *dataModule, QWidget *parent = nullptr);
     ~CompaniesPage() override;
 
-    void browse() override;
-    void leave() override;
-    bool hasPendingChange() const override;
+    void setEditMode(bool editing) override;
 
-    void setEditMode(bool editing);
-    void add();
-    void remove();
-    void edit();
-    void save();
-    void cancel();
+protected:
+    DataSource *recordSource() const override;
+    RecordPage records() override;
 
 private:
-    RecordPage records();
 
     std::unique_ptr<Ui::PageEmpresas> ui;
     TDataModule2 *const dm;

@@ -21,7 +21,7 @@ const RecordMessages monedaMessages{
 } // namespace
 
 CurrenciesPage::CurrenciesPage(TDataModule2 *dataModule, QWidget *parent)
-    : Page(parent), ui(std::make_unique<Ui::pageMonedas>()), dm(dataModule)
+    : RegisterPage(parent), ui(std::make_unique<Ui::pageMonedas>()), dm(dataModule)
 {
     ui->setupUi(this);
     auto &p = *ui;
@@ -73,11 +73,4 @@ RecordPage CurrenciesPage::records()
             ui->cxDBTextEditCodigoMoneda, monedaMessages};
 }
 
-void CurrenciesPage::browse() { setEditMode(false); }
-void CurrenciesPage::leave() { leaveRecordPage(records()); }
-bool CurrenciesPage::hasPendingChange() const { return dm->DataSourceMoneda->dataset()->isEditing(); }
-void CurrenciesPage::add() { addRecord(records()); }
-void CurrenciesPage::remove() { removeRecord(records()); }
-void CurrenciesPage::edit() { editRecord(records()); }
-void CurrenciesPage::save() { saveRecord(records()); }
-void CurrenciesPage::cancel() { cancelRecord(records()); }
+DataSource *CurrenciesPage::recordSource() const { return dm->DataSourceMoneda; }

@@ -1,0 +1,10 @@
+#include "pagekit/RegisterPage.h"
+
+#include "dataset/DataSource.h"
+#include "dataset/Dataset.h"
+
+bool RegisterPage::hasPendingChange() const
+{
+    const Dataset *dataset = recordSource()->dataset();
+    return dataset && dataset->isEditing();
+}
