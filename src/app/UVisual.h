@@ -13,12 +13,13 @@ class ClientsPage;
 class CompaniesPage;
 class CurrenciesPage;
 class FormatsPage;
+class PortfolioPage;
 class FormPrinting;
 class Page;
 class QAction;
 class TDataModule2;
 
-// The main window: the navigation between its six pages, the menus, and the
+// The main window: the navigation between its seven pages, the menus, and the
 // handler names the program's commands are known by. Every command is a
 // QAction named after it; its handler here is the method of the same name plus
 // "Execute" (or "Click" for the menu entries), each a one-line forward to the
@@ -41,6 +42,7 @@ public:
     void GoMonedaExecute();
     void GoVestamarExecute();
     void GoConfiguracionLetrasExecute();
+    void GoCarteraExecute();
     void MyPageControlChange();
 
     // Menu entries.
@@ -51,6 +53,7 @@ public:
     void Monedas1Click();
     void Letras1Click();
     void Formatos1Click();
+    void Cartera1Click();
     void Acercade1Click();
     void dxBarButton11Click();
 
@@ -139,6 +142,7 @@ private:
     CurrenciesPage *m_currencies;
     BillsPage *m_bills;
     FormatsPage *m_formats;
+    PortfolioPage *m_portfolio;
 
     QList<Page *> m_pages;
     int m_shownPage = -1;
