@@ -122,6 +122,25 @@ void BatchPrinting::confirmStampLoad(const QList<Instalment> &instalments)
     m_printing.confirmStampLoad(summary, QStringLiteral("timbres-cartera.pdf"));
 }
 
+// As for one bill, a text cut on a form is named once before anything prints.
+void BatchPrinting::confirmCutTexts(const QList<PreparedPage> &forms) const
+{
+    QStringList cut;
+    for (const PreparedPage &page : forms) {
+        for (const PreparedItem &item : page.items) {
+            const QString line = QStringLiteral("- %1: «%2»").arg(item.fieldName, item.text);
+            if (item.cut && !cut.contains(line))
+                cut.append(line);
+        }
+    }
+    if (cut.isEmpty())
+        return;
+    if (!ConfirmMessage(QStringLiteral("En algunos efectos no caben en su recuadro, ni con la letra más pequeña, "
+                                       "estos textos, que saldrán cortados:\n%1\n¿Desea imprimirlos de todos modos?")
+                            .arg(cut.join(u'\n'))))
+        throw OperationAborted();
+}
+
 QList<PreparedPage> BatchPrinting::pages(const QList<InstalmentKey> &inPrintOrder)
 {
     Query forms(dm->connection());
@@ -181,6 +200,7 @@ bool BatchPrinting::print(int destination, const QList<InstalmentKey> &instalmen
     const QList<PreparedPage> forms = pages(inPrintOrder);
     if (forms.isEmpty())
         return false;
+    confirmCutTexts(forms);
 
     const QString title = QStringLiteral("Cartera: %1 efectos").arg(found.size());
     const QString proposed = QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))

@@ -31,6 +31,7 @@ private:
     QList<Instalment> readInstalments(const QList<InstalmentKey> &instalments) const;
     void refuseAmountsOutOfStep(const QList<Instalment> &instalments) const;
     void confirmStampLoad(const QList<Instalment> &instalments);
+    void confirmCutTexts(const QList<PreparedPage> &forms) const;
 
     TDataModule2 *const dm;
     FormPrinting &m_printing;

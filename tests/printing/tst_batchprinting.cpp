@@ -120,6 +120,28 @@ private slots:
         QCOMPARE(printed(app), QStringList{"11/2"});
     }
 
+    // A text cut on a form is asked about before anything prints.
+    void aCutTextIsAskedAbout()
+    {
+        PortfolioFixture app;
+        app.exec(QStringLiteral("UPDATE vestamar SET nombre_cliente = '%1' WHERE codigo = 11")
+                     .arg(QStringLiteral("Sociedad Cooperativa Industrial de Maquinaria Agrícola ").repeated(6)));
+        app.showDecember();
+        QVERIFY(app.trigger("MarcarTodosCartera"));
+        const QString pdf = app.templates.filePath(QStringLiteral("cortada.pdf"));
+        app.responder().answerChoice(0);
+        app.responder().nextFileName(pdf);
+        app.responder().answerNo();
+        app.responder().clear();
+        QVERIFY(app.trigger("PrintCarteraPdf"));
+        const QStringList texts = app.responder().texts();
+        QCOMPARE(texts.size(), 2);
+        QVERIFY2(texts.last().startsWith(QStringLiteral("En algunos efectos no caben en su recuadro")), qPrintable(texts.last()));
+        QVERIFY(texts.last().contains(QStringLiteral("- nombre_cli: «Sociedad Cooperativa")));
+        QVERIFY(!QFile::exists(pdf));
+        QCOMPARE(printed(app), QStringList{"11/2"});
+    }
+
     void nothingChosenPrintsNothing()
     {
         PortfolioFixture app;
