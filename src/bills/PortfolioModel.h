@@ -11,6 +11,8 @@
 #include <QList>
 #include <QSqlDatabase>
 
+class QSqlQuery;
+
 // The instalments a portfolio filter selects, joined with their bills, read
 // from the database a block at a time as the grid asks for them: the row
 // count is one COUNT and only the rows shown are fetched, so a range of
@@ -94,7 +96,7 @@ private:
     QString fromClause() const;
     QString orderClause() const;
     const QList<Row> &block(int number) const;
-    static Row readRow(const class QSqlQuery &query);
+    static Row readRow(const QSqlQuery &query);
 
     QSqlDatabase m_connection;
     PortfolioFilter m_filter;
