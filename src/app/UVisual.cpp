@@ -5,10 +5,12 @@
 #include "app/ReportDialogRouting.h"
 #include "app/UAcercade.h"
 #include "bills/BillsPage.h"
+#include "bills/PortfolioPage.h"
 #include "data/DatabaseBackup.h"
 #include "data/DatabaseRestore.h"
 #include "data/UdataModule.h"
 #include "dataset/DatabaseError.h"
+#include "dataset/Table.h"
 #include "dbwidgets/DBGrid.h"
 #include "pagekit/GeneralErrorHandler.h"
 #include "pagekit/Utils.h"
@@ -57,6 +59,11 @@ void TfrmVestamar::setupPages()
     m_currencies = new CurrenciesPage(dm);
     m_bills = new BillsPage(dm, m_printing);
     m_formats = new FormatsPage(dm, m_printing, [this] { return m_bills->billCode(); });
+    m_portfolio = new PortfolioPage(dm, m_printing, [this](qint64 bill) {
+        if (!dm->ADOTableLetra->locateKey(bill))
+            throw DatabaseError(QStringLiteral("La letra %1 ya no existe.").arg(bill));
+        GoVestamarExecute();
+    });
 
     const struct
     {
@@ -82,6 +89,8 @@ void TfrmVestamar::setupPages()
         {m_formats, QStringLiteral("Formatos de impresión"), &TfrmVestamar::GoConfiguracionLetrasExecute,
          QStringLiteral("GoConfiguracionLetras"), QStringLiteral("Formatos"), QStyle::SP_FileDialogListView,
          ui->Formatos1, &TfrmVestamar::Formatos1Click},
+        {m_portfolio, QStringLiteral("Cartera"), &TfrmVestamar::GoCarteraExecute, QStringLiteral("GoCartera"),
+         QStringLiteral("Cartera"), QStyle::SP_FileDialogContentsView, ui->Cartera1, &TfrmVestamar::Cartera1Click},
     };
     for (const auto &row : rows) {
         ui->MyPageControl->addTab(row.page, row.caption);
@@ -183,6 +192,7 @@ void TfrmVestamar::GoBancoExecute() { m_banks->browse(); showPage(m_banks); }
 void TfrmVestamar::GoMonedaExecute() { m_currencies->browse(); showPage(m_currencies); }
 void TfrmVestamar::GoVestamarExecute() { m_bills->browse(); showPage(m_bills); }
 void TfrmVestamar::GoConfiguracionLetrasExecute() { m_formats->browse(); showPage(m_formats); }
+void TfrmVestamar::GoCarteraExecute() { m_portfolio->browse(); showPage(m_portfolio); }
 
 void TfrmVestamar::makeDailyBackup(const QDate &today)
 {
@@ -265,6 +275,7 @@ void TfrmVestamar::Bancos1Click() { GoBancoExecute(); }
 void TfrmVestamar::Monedas1Click() { GoMonedaExecute(); }
 void TfrmVestamar::Letras1Click() { GoVestamarExecute(); }
 void TfrmVestamar::Formatos1Click() { GoConfiguracionLetrasExecute(); }
+void TfrmVestamar::Cartera1Click() { GoCarteraExecute(); }
 void TfrmVestamar::dxBarButton11Click() { openProductWebPage(); }
 
 void TfrmVestamar::Acercade1Click()

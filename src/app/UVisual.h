@@ -13,13 +13,14 @@ class ClientsPage;
 class CompaniesPage;
 class CurrenciesPage;
 class FormatsPage;
+class PortfolioPage;
 class FormPrinting;
 class Page;
 class QAction;
 class QDate;
 class TDataModule2;
 
-// The main window: the navigation between its six pages, the menus, and the
+// The main window: the navigation between its seven pages, the menus, and the
 // handler names the program's commands are known by. Every command is a
 // QAction named after it; its handler here is the method of the same name plus
 // "Execute" (or "Click" for the menu entries), each a one-line forward to the
@@ -42,6 +43,7 @@ public:
     void GoMonedaExecute();
     void GoVestamarExecute();
     void GoConfiguracionLetrasExecute();
+    void GoCarteraExecute();
     void MyPageControlChange();
 
     // The start-up copy of the database (DatabaseBackup::makeDailyCopy) for
@@ -59,6 +61,7 @@ public:
     void Monedas1Click();
     void Letras1Click();
     void Formatos1Click();
+    void Cartera1Click();
     void Acercade1Click();
     void dxBarButton11Click();
 
@@ -147,6 +150,7 @@ private:
     CurrenciesPage *m_currencies;
     BillsPage *m_bills;
     FormatsPage *m_formats;
+    PortfolioPage *m_portfolio;
 
     QList<Page *> m_pages;
     int m_shownPage = -1;

@@ -62,9 +62,11 @@ CREATE TABLE vencimientos (
     fecha_venc DATETIME,
     imp_venc   MONEY,
     imprimir   BOOLEAN,
-    m180dias   BOOLEAN
+    m180dias   BOOLEAN,
+    impreso    DATETIME
 );
 CREATE UNIQUE INDEX idx_vencimientos_letra ON vencimientos (letra, linea);
+CREATE INDEX idx_vencimientos_fecha_venc ON vencimientos (fecha_venc);
 
 -- Clients (drawees).
 CREATE TABLE clientes (

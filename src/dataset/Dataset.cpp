@@ -389,6 +389,19 @@ void Dataset::gotoBookmark(const QVariant &mark)
     moveCurrent(row);
 }
 
+bool Dataset::locateKey(const QVariant &key)
+{
+    requireActive();
+    settlePendingChange();
+    const int row = rowOfKey(key);
+    if (row < 0)
+        return false;
+    if (row != m_current)
+        settleDetails();
+    moveCurrent(row);
+    return true;
+}
+
 void Dataset::freeBookmark(const QVariant &mark)
 {
     if (!mark.isNull())

@@ -110,6 +110,9 @@ public:
     void gotoBookmark(const QVariant &mark);
     void freeBookmark(const QVariant &mark);
     bool bookmarkValid(const QVariant &mark) const;
+    // Moves to the row whose key (the table's primary key) is given, settling
+    // a pending change first; false, not moving, when there is no such row.
+    bool locateKey(const QVariant &key);
 
 signals:
     void activeChanged(bool active);

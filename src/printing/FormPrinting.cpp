@@ -13,6 +13,7 @@
 #include "pagekit/Utils.h"
 #include "printing/ElementCaptions.h"
 #include "printing/FormatPositions.h"
+#include "printing/PrintedMark.h"
 #include "printing/PrintQuery.h"
 #include "printing/StampSummaryDocument.h"
 #include "report/ReportError.h"
@@ -137,7 +138,22 @@ void FormPrinting::PrintLetras(int destination, const QString &billCode, const Q
         break;
     }
     confirmStampLoad(billCode);
-    ReportOutput::print(ReportLetras, [this, &billCode](const QList<PreparedPage> &pages) { confirmCutTexts(billCode, pages); });
+    const QList<InstalmentKey> printed = loadedInstalments(billCode);
+    if (ReportOutput::print(ReportLetras, [this, &billCode](const QList<PreparedPage> &pages) { confirmCutTexts(billCode, pages); }))
+        PrintedMark::confirmAndRecord(dm->connection(), printed);
+}
+
+QList<InstalmentKey> FormPrinting::loadedInstalments(const QString &billCode) const
+{
+    Query &loaded = *dm->ADOQueryVencimientosToPrint;
+    QList<InstalmentKey> keys;
+    if (!loaded.isActive())
+        return keys;
+    const qint64 bill = trimBlanksAndControls(billCode).toLongLong();
+    for (loaded.first(); !loaded.eof(); loaded.next())
+        keys.append(InstalmentKey{bill, loaded.fieldValue(QStringLiteral("linea")).toInt()});
+    loaded.first();
+    return keys;
 }
 
 // Each form prints the instalment's amount in figures and the bill's amount in
@@ -197,6 +213,11 @@ void FormPrinting::confirmStampLoad(const QString &billCode)
         return;
     const StampSummaryDocument summary(billCode, dm->ADOTableLetra->fieldValue(QStringLiteral("nombre_cliente")).toString(),
                                        StampLoadList::forInstalments(stampsInPrintOrder()));
+    confirmStampLoad(summary, QStringLiteral("timbres-letra-%1.pdf").arg(trimBlanksAndControls(billCode)));
+}
+
+void FormPrinting::confirmStampLoad(const StampSummaryDocument &summary, const QString &summaryFileName)
+{
     const QStringList buttons = {QStringLiteral("Continuar"), QStringLiteral("Imprimir resumen"),
                                  QStringLiteral("Guardar resumen en PDF..."), QStringLiteral("Cancelar")};
     for (;;) {
@@ -207,7 +228,7 @@ void FormPrinting::confirmStampLoad(const QString &billCode)
             printSummary(summary);
             break;
         case 2:
-            saveSummary(summary, billCode);
+            saveSummary(summary, summaryFileName);
             break;
         default:
             throw OperationAborted();
@@ -248,14 +269,14 @@ void FormPrinting::printSummary(const StampSummaryDocument &summary)
     summary.paint(printer);
 }
 
-void FormPrinting::saveSummary(const StampSummaryDocument &summary, const QString &billCode)
+void FormPrinting::saveSummary(const StampSummaryDocument &summary, const QString &fileName)
 {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    const QString proposed = QDir(folder).filePath(QStringLiteral("timbres-letra-%1.pdf").arg(trimBlanksAndControls(billCode)));
-    const QString fileName = AskSaveFileName(QStringLiteral("Guardar el resumen de timbres"), proposed,
-                                             QStringLiteral("Documentos PDF (*.pdf)"));
-    if (!fileName.isEmpty())
-        summary.writePdf(fileName);
+    const QString proposed = QDir(folder).filePath(fileName);
+    const QString chosen = AskSaveFileName(QStringLiteral("Guardar el resumen de timbres"), proposed,
+                                           QStringLiteral("Documentos PDF (*.pdf)"));
+    if (!chosen.isEmpty())
+        summary.writePdf(chosen);
 }
 
 void FormPrinting::PrintFormato(const QString &billCode)

@@ -11,6 +11,7 @@
 
 class QWidget;
 class StampSummaryDocument;
+struct InstalmentKey;
 struct InstalmentStamp;
 class ReportBand;
 class ReportDesigner;
@@ -65,12 +66,17 @@ public:
     // forms come out.
     QList<InstalmentStamp> stampsInPrintOrder() const;
 
+    // Before forms print, the clerk confirms which stamped forms to load, in
+    // which order; the summary can be printed or saved (offered as
+    // summaryFileName in the documents folder) first. Cancelling aborts the
+    // print silently.
+    void confirmStampLoad(const StampSummaryDocument &summary, const QString &summaryFileName);
+    // The path of a template file in the template folder.
+    QString templatePath(const QString &fileName) const;
+
 private:
     class Run;
 
-    // Before a bill's forms print, the clerk confirms which stamped forms to
-    // load, in which order; the summary can be printed or saved first.
-    // Cancelling aborts the print silently.
     void confirmStampLoad(const QString &billCode);
     // Shows an error box and aborts when an instalment marked for printing
     // has an amount other than its bill's.
@@ -79,9 +85,9 @@ private:
     // aborts silently on No.
     void confirmCutTexts(const QString &billCode, const QList<PreparedPage> &pages) const;
     void printSummary(const StampSummaryDocument &summary);
-    void saveSummary(const StampSummaryDocument &summary, const QString &billCode);
-
-    QString templatePath(const QString &fileName) const;
+    void saveSummary(const StampSummaryDocument &summary, const QString &fileName);
+    // The instalments of the loaded print query, as printed.
+    QList<InstalmentKey> loadedInstalments(const QString &billCode) const;
     QString currentFormatCode() const;
 
     TDataModule2 *const dm;

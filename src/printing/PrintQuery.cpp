@@ -88,6 +88,22 @@ bool isWholeNumber(const QString &text)
 
 } // namespace
 
+QString PrintQuery::statement(const QList<InstalmentKey> &instalments)
+{
+    static const QString head = QStringLiteral("SELECT ") + selectItems().join(u',')
+        + QStringLiteral(" FROM vestamar AS letra, vencimientos AS vencimiento WHERE (letra.codigo = vencimiento.letra) AND (");
+    QStringList chosen;
+    chosen.reserve(instalments.size());
+    for (const InstalmentKey &key : instalments) {
+        chosen << QStringLiteral("(vencimiento.letra = %1 AND vencimiento.linea = %2)")
+                      .arg(QString::number(key.bill), QString::number(key.line));
+    }
+    if (chosen.isEmpty())
+        chosen << QStringLiteral("FALSE");
+    return head + chosen.join(QStringLiteral(" OR "))
+        + QStringLiteral(") ORDER BY vencimiento.fecha_venc, vencimiento.letra, vencimiento.linea");
+}
+
 QString PrintQuery::statement(const QString &billCode)
 {
     static const QString head = QStringLiteral("SELECT ") + selectItems().join(u',')

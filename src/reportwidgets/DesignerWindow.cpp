@@ -17,6 +17,7 @@
 #include "reportwidgets/ReportDialogs.h"
 #include "ui_DesignerWindow.h"
 
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QCompleter>
 #include <QDir>
@@ -24,6 +25,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QToolBar>
 
 #include <cmath>
@@ -97,6 +99,12 @@ DesignerWindow::DesignerWindow(Report *report, QWidget *parent)
 
 DesignerWindow::~DesignerWindow()
 {
+    // Hiding the window takes the focus from a property editor, whose
+    // "editing finished" would then act on a scene already gone.
+    for (QWidget *editor : findChildren<QWidget *>()) {
+        if (qobject_cast<QLineEdit *>(editor) || qobject_cast<QAbstractSpinBox *>(editor))
+            disconnect(editor, nullptr, this, nullptr);
+    }
     // The scene's items point into the report; they go before anything else,
     // and their going is no selection change to show.
     disconnect(m_scene, nullptr, this, nullptr);

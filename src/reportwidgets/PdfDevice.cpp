@@ -3,7 +3,7 @@
 #include "reportwidgets/PageOutput.h"
 #include "report/ReportError.h"
 
-#include <QFile>
+#include <QSaveFile>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
@@ -12,20 +12,28 @@ bool PdfDevice::write(const QList<PreparedPage> &pages, const QString &fileName,
 {
     if (pages.isEmpty())
         return true;
+    const QString cannotWrite = QStringLiteral("No se pudo escribir el archivo PDF \"%1\".").arg(fileName);
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        throw ReportError(cannotWrite);
     bool finished = false;
     {
-        QPdfWriter writer(fileName);
+        QPdfWriter writer(&file);
         writer.setCreator(QStringLiteral("Vestamar"));
         writer.setTitle(title);
         const QPageSize size(pages.first().size, QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
         writer.setPageLayout(QPageLayout(size, QPageLayout::Portrait, QMarginsF()));
         QPainter painter;
         if (!painter.begin(&writer))
-            throw ReportError(QStringLiteral("No se pudo escribir el archivo PDF \"%1\".").arg(fileName));
+            throw ReportError(cannotWrite);
         finished = PageOutput::paint(writer, painter, pages, QStringLiteral("Generando el archivo PDF..."));
         painter.end();
     }
-    if (!finished)
-        QFile::remove(fileName);
-    return finished;
+    if (!finished) {
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit())
+        throw ReportError(cannotWrite);
+    return true;
 }

@@ -9,7 +9,10 @@
 class PdfDevice
 {
 public:
-    // False when the user cancelled the progress dialog; the unfinished file
-    // is then removed. Throws ReportError when the file cannot be written.
+    // The file is written whole or not at all: the pages go to a temporary
+    // file beside it that takes its name only at the end, so a cancelled or
+    // failed run leaves a file of that name as it was. False when the user
+    // cancelled the progress dialog. Throws ReportError when the file cannot
+    // be written.
     static bool write(const QList<PreparedPage> &pages, const QString &fileName, const QString &title);
 };

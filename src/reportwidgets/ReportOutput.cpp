@@ -13,7 +13,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-void ReportOutput::print(Report &report, const PagesCheck &check)
+bool ReportOutput::print(Report &report, const PagesCheck &check)
 {
     const QString device = report.deviceType();
     if (device != Report::DevicePrinter && device != Report::DeviceScreen && device != Report::DevicePdf)
@@ -23,14 +23,13 @@ void ReportOutput::print(Report &report, const PagesCheck &check)
     const QList<PreparedPage> &pages = report.preparedPages();
     if (check)
         check(pages);
-    if (device == Report::DevicePrinter) {
-        printPages(pages, documentName(report));
-    } else if (device == Report::DevicePdf) {
-        savePdf(pages, report.pdfFileName(), proposedPdfFileName(report), documentName(report));
-    } else {
-        ReportPreview preview(pages, documentName(report), proposedPdfFileName(report), QApplication::activeWindow());
-        preview.exec();
-    }
+    if (device == Report::DevicePrinter)
+        return !pages.isEmpty() && printPages(pages, documentName(report));
+    if (device == Report::DevicePdf)
+        return !pages.isEmpty() && savePdf(pages, report.pdfFileName(), proposedPdfFileName(report), documentName(report));
+    ReportPreview preview(pages, documentName(report), proposedPdfFileName(report), QApplication::activeWindow());
+    preview.exec();
+    return false;
 }
 
 bool ReportOutput::printPages(const QList<PreparedPage> &pages, const QString &documentName)

@@ -18,7 +18,10 @@ public:
     // Sees the generated pages before they go out; throwing stops the print.
     using PagesCheck = std::function<void(const QList<PreparedPage> &pages)>;
     // Throws ReportError for an unknown device or a PDF that cannot be written.
-    static void print(Report &report, const PagesCheck &check = {});
+    // True when the pages reached the printer or the PDF file was written;
+    // false when the user cancelled, and for the preview, which prints or
+    // saves only if the user chooses so there.
+    static bool print(Report &report, const PagesCheck &check = {});
 
     // False when the user cancelled.
     static bool printPages(const QList<PreparedPage> &pages, const QString &documentName);

@@ -53,7 +53,7 @@ private slots:
     {
         MainWindowFixture app;
         const QStringList expected = {"PageEmpresas", "PageClientes", "PageBancos",
-                                      "pageMonedas", "pageLetras", "PageFormato"};
+                                      "pageMonedas", "pageLetras", "PageFormato", "pageCartera"};
         QCOMPARE(pages(app)->count(), expected.size());
         for (int i = 0; i < expected.size(); ++i)
             QCOMPARE(pages(app)->widget(i)->objectName(), expected[i]);
@@ -70,6 +70,8 @@ private slots:
         QTest::newRow("menu formats") << "Formatos1" << "PageFormato";
         QTest::newRow("go bills") << "GoVestamar" << "pageLetras";
         QTest::newRow("go formats") << "GoConfiguracionLetras" << "PageFormato";
+        QTest::newRow("menu portfolio") << "Cartera1" << "pageCartera";
+        QTest::newRow("go portfolio") << "GoCartera" << "pageCartera";
     }
     void menuAndGoActionsShowTheirPage()
     {

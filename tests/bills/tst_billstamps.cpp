@@ -132,9 +132,11 @@ private slots:
         QVERIFY(s.app.trigger("PDF1"));
 
         const auto &messages = s.app.responder().messages();
-        QCOMPARE(messages.size(), 2);
+        // The load list, then, the file written, whether every form printed right.
+        QCOMPARE(messages.size(), 3);
         QCOMPARE(messages[1].kind, MessageKind::Choice);
         QCOMPARE(messages[1].text, LoadList);
+        QCOMPARE(messages[2].kind, MessageKind::Confirmation);
         QCOMPARE(monthsOfForms(PdfText::read(pdf)),
                  QStringList({"febrero", "marzo", "abril", "mayo", "junio", "julio", "agosto", "septiembre", "octubre",
                               "noviembre", "diciembre", "enero"}));

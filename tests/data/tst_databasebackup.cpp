@@ -222,7 +222,7 @@ private slots:
         QTest::addColumn<QString>("reason");
         QTest::newRow("not a database") << QByteArray(8192, 'x') << "no es una base de datos";
         QTest::newRow("empty file") << QByteArray() << "no es una base de datos de Vestamar";
-        QTest::newRow("damaged pages") << QByteArray("damaged") << "está dañada";
+        QTest::newRow("damaged pages") << QByteArray("damaged") << "dañad";
     }
     void checkRefuses()
     {

@@ -87,6 +87,7 @@ private:
     // program's own schema.
     static TableRows rowsOf(const QString &file)
     {
+        static const QStringList addedColumns{QStringLiteral("nota"), QStringLiteral("impreso")};
         TableRows rows;
         {
             QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("rows"));
@@ -102,7 +103,7 @@ private:
                 while (query.next()) {
                     QVariantList row;
                     for (int i = 0; i < query.record().count(); ++i) {
-                        if (query.record().fieldName(i) != u"nota")
+                        if (!addedColumns.contains(query.record().fieldName(i)))
                             row.append(query.value(i));
                     }
                     list.append(row);
@@ -197,6 +198,26 @@ private slots:
         const QByteArray upgraded = bytesOf(path());
         { TDataModule2 module(path(), {addNoteToInstalments()}); }
         QCOMPARE(bytesOf(path()), upgraded);
+    }
+
+    // The program's own step: the printed date and the due-date index.
+    void theProgramStepsAddThePrintedDate()
+    {
+        writeVersionOneFile();
+        // What version 1 lacked.
+        onFile(path(), {QStringLiteral("DROP INDEX idx_vencimientos_fecha_venc"),
+                        QStringLiteral("ALTER TABLE vencimientos DROP COLUMN impreso")});
+        const TableRows before = rowsOf(path());
+        {
+            TDataModule2 module(path());
+            QVERIFY(module.ADOTableLineaLetra->hasField(QStringLiteral("impreso")));
+            QCOMPARE(module.ADOTableLineaLetra->recordCount(), 2);
+            QVERIFY(module.ADOTableLineaLetra->fieldValue(QStringLiteral("impreso")).isNull());
+        }
+        QCOMPARE(versionOf(path()), 2);
+        QCOMPARE(rowsOf(path()), before);
+        QCOMPARE(onFile(path(), {QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index'"
+                                                " AND name = 'idx_vencimientos_fecha_venc'")}).toInt(), 1);
     }
 
     void aFailingStepLeavesTheFileAsItWas_data()

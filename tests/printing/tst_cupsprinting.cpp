@@ -124,7 +124,9 @@ private slots:
         answerPrintDialog(m_queue, &answered);
         QVERIFY(app.trigger("Impresora1"));
         QVERIFY(answered);
-        QCOMPARE(app.responder().messages().size(), 2);
+        // The count, the stamp load list and, the forms sent, whether they printed right.
+        QCOMPARE(app.responder().messages().size(), 3);
+        QCOMPARE(app.responder().messages().last().kind, MessageKind::Confirmation);
 
         const QString file = printedFile(m_outputs[0]);
         QVERIFY2(!file.isEmpty(), "the queue wrote no PDF");

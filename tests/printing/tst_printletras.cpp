@@ -22,6 +22,7 @@
 namespace {
 
 const QString CountOfTwo = QStringLiteral("Se han encontrado 2 para imprimir");
+const QString PrintedQuestion = QStringLiteral("¿Se imprimieron correctamente todos los efectos?");
 // The fixture's bill names no currency: no stamp can be named.
 const QString StampsNotComputed =
     QStringLiteral("Cargue en la impresora, en este orden: 2 efectos de timbre no calculado.\nTimbre total: 0,00 €.");
@@ -112,7 +113,7 @@ private slots:
         app.responder().answerYes();
         QVERIFY(app.trigger("PDF1"));
 
-        QCOMPARE(app.responder().takeTexts(), QStringList({CountOfTwo, StampsNotComputed}));
+        QCOMPARE(app.responder().takeTexts(), QStringList({CountOfTwo, StampsNotComputed, PrintedQuestion}));
         // The file offered is named after the bill, in the user's documents.
         const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
         QCOMPARE(app.responder().proposedFileNames(), QStringList({QDir(documents).filePath("letra-5.pdf")}));
@@ -151,7 +152,7 @@ private slots:
         });
         app.responder().answerYes();
         QVERIFY(app.trigger("Impresora1"));
-        QCOMPARE(app.responder().takeTexts(), QStringList({CountOfTwo, StampsNotComputed}));
+        QCOMPARE(app.responder().takeTexts(), QStringList({CountOfTwo, StampsNotComputed, PrintedQuestion}));
         QCOMPARE(PdfText::read(output).pageSizes.size(), 2);
         QCOMPARE(app.window().printing().ReportLetras.deviceType(), QStringLiteral("Printer"));
     }
@@ -341,6 +342,8 @@ private slots:
                                        "textos, que saldrán cortados:\n- nombre_cli: «%1»\n¿Desea imprimirla de "
                                        "todos modos?").arg(name);
         }
+        if (!cut || yes)
+            expected << PrintedQuestion;
         QCOMPARE(app.responder().takeTexts(), expected);
         QCOMPARE(QFile::exists(pdf), yes);
         if (!yes)

@@ -265,8 +265,15 @@ private slots:
         QVERIFY(checked);
     }
 
+    void longWorkCanBeCancelled_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::newRow("new file") << QByteArray();
+        QTest::newRow("a file of that name stays as it was") << QByteArray("%PDF-1.4 anterior");
+    }
     void longWorkCanBeCancelled()
     {
+        QFETCH(QByteArray, before);
         // Enough pages to take well over a second, so that the progress dialog shows.
         QTemporaryDir dir;
         MemoryPipeline pipeline;
@@ -290,6 +297,11 @@ private slots:
                 ->setFieldName(fields[i]);
         report.setDeviceType(Report::DevicePdf);
         report.setPdfFileName(dir.filePath(QStringLiteral("largo.pdf")));
+        if (!before.isEmpty()) {
+            QFile file(report.pdfFileName());
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(before);
+        }
 
         bool cancelled = false;
         QTimer poll;
@@ -306,7 +318,13 @@ private slots:
         poll.start(100);
         ReportOutput::print(report);
         QVERIFY(cancelled);
-        QVERIFY(!QFile::exists(report.pdfFileName()));
+        QFile file(report.pdfFileName());
+        QCOMPARE(file.exists(), !before.isEmpty());
+        if (!before.isEmpty()) {
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), before);
+        }
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), before.isEmpty() ? QStringList() : QStringList{"largo.pdf"});
     }
 
     void unknownDeviceIsAnError()
