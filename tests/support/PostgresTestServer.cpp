@@ -74,7 +74,6 @@ QString createDatabase(const QString &purpose)
     QString program = QCoreApplication::applicationName().toLower();
     program.replace(QRegularExpression(QStringLiteral("[^a-z0-9_]")), QStringLiteral("_"));
     const QString name = QStringLiteral("%1_%2_%3").arg(program, purpose).arg(QCoreApplication::applicationPid());
-    runOnServer(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(name));
     runOnServer(QStringLiteral("CREATE DATABASE \"%1\"").arg(name));
     return name;
 }

@@ -17,9 +17,8 @@ QString missingReason();
 QSqlDatabase connection(const QString &connectionName, const QString &databaseName = {});
 
 // A new empty database on the server, named after the test program and its
-// process, so test programs run side by side never meet; any database of
-// that name is dropped first. Returns its name; throws DatabaseError when the
-// server refuses.
+// process, so test programs run side by side never meet.
+// Returns its name; throws DatabaseError when the server refuses.
 QString createDatabase(const QString &purpose);
 
 // Drops a database made by createDatabase, closing what still uses it.
