@@ -89,13 +89,24 @@ QVariant scalar(const QSqlDatabase &connection, const QString &statement)
 
 } // namespace
 
-QStringList PostgresSchema::statements(const QString &sqliteScript, int version)
+QStringList PostgresSchema::domainStatements()
 {
-    QStringList result{
+    return {
         QStringLiteral("CREATE DOMAIN vestamar_money AS BIGINT"),
         QStringLiteral("CREATE DOMAIN vestamar_datetime AS TEXT"),
         QStringLiteral("CREATE DOMAIN vestamar_boolean AS INTEGER"),
     };
+}
+
+QString PostgresSchema::createTableStatement(const QString &sqliteCreateTable)
+{
+    QList<Identity> identities;
+    return createTable(withoutComments(sqliteCreateTable), identities);
+}
+
+QStringList PostgresSchema::statements(const QString &sqliteScript, int version)
+{
+    QStringList result = domainStatements();
     QList<Identity> identities;
     for (const QString &original : SqlScript::statements(sqliteScript)) {
         const QString statement = withoutComments(original);

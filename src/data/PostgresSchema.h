@@ -19,6 +19,11 @@
 class PostgresSchema
 {
 public:
+    // The domains that keep the declared types; the tables need them.
+    static QStringList domainStatements();
+    // One CREATE TABLE of the SQLite schema as written for the server.
+    static QString createTableStatement(const QString &sqliteCreateTable);
+
     // The statements that make the schema of the SQLite script at version.
     static QStringList statements(const QString &sqliteScript, int version);
 
