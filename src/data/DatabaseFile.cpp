@@ -2,8 +2,8 @@
 
 #include "data/SchemaUpgrade.h"
 #include "data/SqlScript.h"
+#include "dataset/DatabaseEngine.h"
 #include "dataset/DatabaseError.h"
-#include "dataset/JetDialect.h"
 #include "dataset/SqlErrorText.h"
 #include "dataset/SqliteFailure.h"
 #include "dataset/WriteTransaction.h"
@@ -275,7 +275,7 @@ void DatabaseFile::open(const QString &connectionName, const QList<SchemaMigrati
         }
         execute(connection, QStringLiteral("PRAGMA journal_mode = WAL"), shown);
         checkTables(connection, path);
-        registerJetFunctions(connection);
+        DatabaseEngine::of(connection).prepareConnection(connection);
     } catch (...) {
         connection.close();
         throw;

@@ -1,5 +1,6 @@
 #include "dataset/Table.h"
 
+#include "dataset/DatabaseEngine.h"
 #include "dataset/DatabaseError.h"
 #include "dataset/Field.h"
 #include "dataset/FieldConversion.h"
@@ -70,25 +71,20 @@ void Table::setMasterLink(Dataset *master, const QString &masterField, const QSt
 
 QVector<Dataset::Column> Table::openRows()
 {
-    QSqlQuery info = run(connection(), QStringLiteral("PRAGMA table_info(%1)").arg(quoted(m_tableName)));
-    struct Declared {
-        QString name;
-        QString type;
-        int pk;
-    };
-    QVector<Declared> declared;
-    while (info.next())
-        declared.append({info.value(1).toString(), info.value(2).toString(), info.value(5).toInt()});
+    const DatabaseEngine &engine = DatabaseEngine::of(connection());
+    const QVector<DeclaredColumn> declared = engine.tableColumns(connection(), m_tableName);
     if (declared.isEmpty())
         throw DatabaseError(QStringLiteral("Falta la tabla %1 en la base de datos.").arg(m_tableName));
+    m_engine = &engine;
+    m_rowKey = engine.rowKey(declared);
 
-    const auto keyCount = std::count_if(declared.cbegin(), declared.cend(), [](const Declared &d) { return d.pk > 0; });
+    const auto keyCount = std::count_if(declared.cbegin(), declared.cend(), [](const DeclaredColumn &d) { return d.keyPosition > 0; });
     QVector<Column> columns;
     int orderColumn = -1;
     int rowidColumn = -1;
-    QStringList select{QStringLiteral("rowid")};
-    for (const Declared &d : std::as_const(declared)) {
-        const bool key = keyCount == 1 && d.pk > 0;
+    QStringList select{m_rowKey};
+    for (const DeclaredColumn &d : declared) {
+        const bool key = keyCount == 1 && d.keyPosition > 0;
         const bool rowidAlias = key && d.type.trimmed().compare(u"INTEGER", Qt::CaseInsensitive) == 0;
         if (rowidAlias)
             rowidColumn = int(columns.size());
@@ -124,18 +120,18 @@ QVector<Dataset::Column> Table::openRows()
     m_rowidColumn = rowidColumn;
     m_selectList = select.join(u", ");
 
-    QString keys = QStringLiteral("SELECT rowid FROM %1").arg(quotedTable());
+    QString keys = QStringLiteral("SELECT %1 FROM %2").arg(m_rowKey, quotedTable());
     QStringList conditions;
     if (m_master)
         conditions.append(quoted(m_detailField) + QStringLiteral(" = ?"));
     if (m_orderColumn < 0)
-        conditions.append(QStringLiteral("rowid > ?"));
+        conditions.append(m_rowKey + QStringLiteral(" > ?"));
     if (!conditions.isEmpty())
         keys += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
     if (m_orderColumn < 0)
-        keys += QStringLiteral(" ORDER BY rowid LIMIT ?");
+        keys += QStringLiteral(" ORDER BY %1 LIMIT ?").arg(m_rowKey);
     else
-        keys += QStringLiteral(" ORDER BY %1, rowid").arg(quoted(m_columns.at(m_orderColumn).name));
+        keys += QStringLiteral(" ORDER BY %1, %2").arg(quoted(m_columns.at(m_orderColumn).name), m_rowKey);
     m_keyQuery = QSqlQuery(connection());
     m_keyQuery.setForwardOnly(true);
     if (!m_keyQuery.prepare(keys))
@@ -221,9 +217,10 @@ int Table::insertStoredRow(const QVector<QVariant> &values, const QVector<bool> 
     const QString statement = names.isEmpty()
         ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quotedTable())
         : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(quotedTable(), names.join(u", "), marks.join(u", "));
-    const QSqlQuery query = run(connection(), statement, bound);
+    QSqlQuery query = run(connection(), m_engine->keyedInsert(statement, m_rowKey), bound);
+    const qint64 key = m_engine->insertedKey(query);
     m_cache.clear();
-    return placeKey(query.lastInsertId().toLongLong(), values);
+    return placeKey(key, values);
 }
 
 int Table::updateStoredRow(int row, const QVector<QVariant> &values, const QVector<bool> &changed)
@@ -241,7 +238,7 @@ int Table::updateStoredRow(int row, const QVector<QVariant> &values, const QVect
         return row;
     bound.append(key);
     const QSqlQuery query = run(connection(),
-        QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(quotedTable(), assignments.join(u", ")), bound);
+        QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(quotedTable(), assignments.join(u", "), m_rowKey), bound);
     if (query.numRowsAffected() == 0) {
         throw DatabaseError(
             QStringLiteral("El registro ya no existe en la tabla %1; los cambios no se guardaron.").arg(m_tableName));
@@ -258,7 +255,7 @@ int Table::updateStoredRow(int row, const QVector<QVariant> &values, const QVect
 
 void Table::deleteStoredRow(int row)
 {
-    run(connection(), QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quotedTable()), {m_keys.at(row)});
+    run(connection(), QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(quotedTable(), m_rowKey), {m_keys.at(row)});
 }
 
 void Table::forgetStoredRow(int row)
@@ -333,7 +330,7 @@ void Table::readBlock(int block) const
     for (int i = start; i < end; ++i)
         keys.append(QString::number(m_keys.at(i)));
     QSqlQuery query = run(connection(),
-        QStringLiteral("SELECT %1 FROM %2 WHERE rowid IN (%3)").arg(m_selectList, quotedTable(), keys.join(u',')));
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3 IN (%4)").arg(m_selectList, quotedTable(), m_rowKey, keys.join(u',')));
     const int width = int(m_columns.size());
     QHash<qint64, RowCache::Row> byKey;
     while (query.next()) {

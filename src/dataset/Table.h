@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QSqlQuery>
 
+class DatabaseEngine;
+
 // One table of the database, in the order of its primary key (of its rowid
 // when it has none or an integer one). Rows are fetched on demand, a block at
 // a time, so opening a large table costs about as much as a small one; the
@@ -58,11 +60,15 @@ private:
     QString quotedTable() const;
 
     QString m_tableName;
+    // Set at opening, from the connection.
+    const DatabaseEngine *m_engine = nullptr;
+    // The expression the rows are paged and addressed by (the rowid on SQLite).
+    QString m_rowKey;
     QVector<Column> m_columns;
     QString m_selectList;
-    // The column rows are ordered by: -1 for the rowid.
+    // The column rows are ordered by: -1 for the row key.
     int m_orderColumn = -1;
-    // The column that holds the rowid under its own name, or -1.
+    // The column that holds the row key under its own name, or -1.
     int m_rowidColumn = -1;
     QPointer<Dataset> m_master;
     QString m_masterField;

@@ -1,5 +1,6 @@
 #include "dataset/WriteTransaction.h"
 
+#include "dataset/DatabaseEngine.h"
 #include "dataset/DatabaseError.h"
 #include "dataset/SqlErrorText.h"
 #include "dataset/SqliteFailure.h"
@@ -29,7 +30,7 @@ void run(const QSqlDatabase &connection, const QString &statement)
 
 WriteTransaction::WriteTransaction(const QSqlDatabase &connection) : m_connection(connection)
 {
-    run(m_connection, QStringLiteral("BEGIN IMMEDIATE"));
+    run(m_connection, DatabaseEngine::of(m_connection).beginWriteStatement());
     m_open = true;
 }
 

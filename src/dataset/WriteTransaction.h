@@ -3,7 +3,7 @@
 #include <QSqlDatabase>
 
 // Changes that belong together: the transaction starts as a writer (BEGIN
-// IMMEDIATE), so that a read inside it cannot fail later when another copy of
+// IMMEDIATE on SQLite), so that a read inside it cannot fail later when another copy of
 // the program commits in between, and it is rolled back on destruction unless
 // commit() ran. Both the start and the commit throw DatabaseError; a database
 // kept busy by another program past the busy wait, and a full disk, give a

@@ -1,10 +1,13 @@
+#include "data/PostgresSchema.h"
 #include "dataset/DatabaseError.h"
 #include "dataset/Field.h"
 #include "dataset/Money.h"
 #include "dataset/Query.h"
 #include "dataset/Table.h"
+#include "support/PostgresTestServer.h"
 
 #include <QSignalSpy>
+#include <QSqlError>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -15,15 +18,36 @@
 using State = Dataset::State;
 
 // A small database of items with one column of each kind, their lines, and a
-// table keyed by text, on a real SQLite file.
+// table keyed by text: the whole run once on a real SQLite file and once on a
+// database of the run's PostgreSQL server.
 class TestDataset : public QObject
 {
     Q_OBJECT
 
+public:
+    explicit TestDataset(const QString &engine) : m_engine(engine) {}
+
 private:
+    const QString m_engine;
     QTemporaryDir m_dir;
     QSqlDatabase m_db;
+    QString m_serverDatabase;
     int m_round = 0;
+
+    bool onServer() const { return m_engine == u"postgresql"; }
+
+    void createTable(const QString &sqliteStatement)
+    {
+        exec(onServer() ? PostgresSchema::createTableStatement(sqliteStatement) : sqliteStatement);
+    }
+
+    // Rows given their ids by hand, as a copied database has them: the
+    // server's next auto-number follows them, as SQLite's does by itself.
+    void continueAutoNumbers()
+    {
+        if (onServer())
+            exec(QStringLiteral("SELECT setval(pg_get_serial_sequence('items', 'id'), max(id)) FROM items HAVING count(*) > 0"));
+    }
 
     void exec(const QString &statement)
     {
@@ -70,11 +94,25 @@ private:
             query.exec();
         }
         m_db.commit();
+        continueAutoNumbers();
     }
 
 private slots:
     void initTestCase()
     {
+        qInfo("engine: %s", qPrintable(m_engine));
+        if (onServer()) {
+            const QString missing = PostgresTestServer::missingReason();
+            QVERIFY2(missing.isEmpty(), qPrintable(missing));
+            m_serverDatabase = PostgresTestServer::createDatabase(QStringLiteral("dataset"));
+            m_db = PostgresTestServer::connection(QStringLiteral("test"), m_serverDatabase);
+            QVERIFY2(m_db.open(), qPrintable(m_db.lastError().text()));
+            // Dropping a table that is not there yet is no news.
+            exec(QStringLiteral("SET client_min_messages = warning"));
+            for (const QString &domain : PostgresSchema::domainStatements())
+                exec(domain);
+            return;
+        }
         QVERIFY(m_dir.isValid());
         m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("test"));
         m_db.setDatabaseName(m_dir.filePath(QStringLiteral("test.db")));
@@ -89,11 +127,12 @@ private slots:
         exec(QStringLiteral("DROP TABLE IF EXISTS items"));
         exec(QStringLiteral("DROP TABLE IF EXISTS lines"));
         exec(QStringLiteral("DROP TABLE IF EXISTS codes"));
-        exec(QStringLiteral("CREATE TABLE items (id INTEGER PRIMARY KEY, name TEXT, amount MONEY, due DATETIME, "
-                            "flag BOOLEAN, qty INTEGER, ratio REAL)"));
-        exec(QStringLiteral("CREATE TABLE lines (item INTEGER, n INTEGER, note TEXT)"));
-        exec(QStringLiteral("CREATE TABLE codes (code TEXT PRIMARY KEY, label TEXT)"));
+        createTable(QStringLiteral("CREATE TABLE items (id INTEGER PRIMARY KEY, name TEXT, amount MONEY, due DATETIME, "
+                                   "flag BOOLEAN, qty INTEGER, ratio REAL)"));
+        createTable(QStringLiteral("CREATE TABLE lines (item INTEGER, n INTEGER, note TEXT)"));
+        createTable(QStringLiteral("CREATE TABLE codes (code TEXT PRIMARY KEY, label TEXT)"));
         exec(QStringLiteral("INSERT INTO items (id, name) VALUES (1, 'a'), (2, 'b'), (3, 'c')"));
+        continueAutoNumbers();
     }
 
     void cleanupTestCase()
@@ -101,6 +140,8 @@ private slots:
         m_db.close();
         m_db = QSqlDatabase();
         QSqlDatabase::removeDatabase(QStringLiteral("test"));
+        if (!m_serverDatabase.isEmpty())
+            PostgresTestServer::dropDatabase(m_serverDatabase);
     }
 
     void emptyTable()
@@ -442,14 +483,18 @@ private slots:
         QVERIFY(update.exec());
         auto table = items();
         table->next();
+        // Jet statements do not run on the server yet.
+        const bool jet = !onServer();
         Query query(m_db);
         query.setObjectName(QStringLiteral("dueQuery"));
         query.setSql(QStringLiteral("SELECT name, due FROM items WHERE id = 2"));
-        query.open();
+        if (jet)
+            query.open();
 
         if (expected.isValid()) {
             QCOMPARE(table->fieldValue(QStringLiteral("due")), QVariant(expected));
-            QCOMPARE(query.fieldValue(QStringLiteral("due")), QVariant(expected));
+            if (jet)
+                QCOMPARE(query.fieldValue(QStringLiteral("due")), QVariant(expected));
             return;
         }
         try {
@@ -461,8 +506,10 @@ private slots:
         }
         QVERIFY_THROWS_EXCEPTION(DatabaseError, table->value(1, QStringLiteral("due")));
         QVERIFY_THROWS_EXCEPTION(DatabaseError, table->field(QStringLiteral("due"))->displayText());
-        QVERIFY_THROWS_EXCEPTION(DatabaseError, query.fieldValue(QStringLiteral("due")));
-        QCOMPARE(query.fieldValue(QStringLiteral("name")).toString(), QStringLiteral("b"));
+        if (jet) {
+            QVERIFY_THROWS_EXCEPTION(DatabaseError, query.fieldValue(QStringLiteral("due")));
+            QCOMPARE(query.fieldValue(QStringLiteral("name")).toString(), QStringLiteral("b"));
+        }
         QVERIFY(table->value(0, QStringLiteral("due")).isNull());
 
         // The rest of the row can be changed; the stored text stays until a
@@ -511,7 +558,10 @@ private slots:
         table->setFieldValue(QStringLiteral("amount"), QVariant::fromValue(Money::fromTenThousandths(tenThousandths)));
         table->post();
         QCOMPARE(scalar(QStringLiteral("SELECT amount FROM items WHERE id = 1")).toLongLong(), tenThousandths);
-        QCOMPARE(scalar(QStringLiteral("SELECT typeof(amount) FROM items WHERE id = 1")).toString(), QStringLiteral("integer"));
+        if (onServer())
+            QCOMPARE(scalar(QStringLiteral("SELECT pg_typeof(amount)::text FROM items WHERE id = 1")).toString(), QStringLiteral("vestamar_money"));
+        else
+            QCOMPARE(scalar(QStringLiteral("SELECT typeof(amount) FROM items WHERE id = 1")).toString(), QStringLiteral("integer"));
         table->close();
         table->open();
         QCOMPARE(table->fieldValue(QStringLiteral("amount")).value<Money>().tenThousandths(), tenThousandths);
@@ -592,7 +642,7 @@ private slots:
             table->post();
             QFAIL("a duplicate key was posted");
         } catch (const DatabaseError &error) {
-            QVERIFY2(error.message().contains(QStringLiteral("UNIQUE")), qPrintable(error.message()));
+            QVERIFY2(error.message().contains(QStringLiteral("UNIQUE"), Qt::CaseInsensitive), qPrintable(error.message()));
         }
         QCOMPARE(table->state(), State::Insert);
         QCOMPARE(table->fieldValue(QStringLiteral("name")).toString(), QStringLiteral("dup"));
@@ -734,6 +784,8 @@ private slots:
 
     void readOnlyQuery()
     {
+        if (onServer())
+            QSKIP("Jet statements do not run on PostgreSQL yet (src/dataset/README.md, Engines)");
         exec(QStringLiteral("UPDATE items SET amount = 125000, due = '2025-01-31 00:00:00', flag = 1 WHERE id = 2"));
         Query query(m_db);
         query.setSql(QStringLiteral("SELECT name, amount, due, flag, amount * 2 AS twice FROM items WHERE id >= 2"));
@@ -766,5 +818,14 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDataset)
+int main(int argc, char *argv[])
+{
+    QCoreApplication application(argc, argv);
+    int failed = 0;
+    for (const QString &engine : {QStringLiteral("sqlite"), QStringLiteral("postgresql")}) {
+        TestDataset test(engine);
+        failed += QTest::qExec(&test, argc, argv);
+    }
+    return failed;
+}
 #include "tst_dataset.moc"

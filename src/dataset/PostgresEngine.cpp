@@ -1,0 +1,174 @@
+#include "dataset/PostgresEngine.h"
+
+#include "dataset/DatabaseError.h"
+#include "dataset/SqlErrorText.h"
+
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QVariant>
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+namespace {
+
+// The declared types of the SQLite schema that PostgreSQL has no name for,
+// and the domains that keep them.
+constexpr std::array<std::pair<const char16_t *, const char16_t *>, 3> Domains{{
+    {u"MONEY", u"vestamar_money"},
+    {u"DATETIME", u"vestamar_datetime"},
+    {u"BOOLEAN", u"vestamar_boolean"},
+}};
+
+QString quoted(const QString &identifier)
+{
+    return u'"' + QString(identifier).replace(u'"', QStringLiteral("\"\"")) + u'"';
+}
+
+// PostgreSQL's names of its own types, in the words of the SQLite schema.
+QString declaredTypeOfNative(const QString &type)
+{
+    if (type == u"bigint" || type == u"integer" || type == u"smallint")
+        return QStringLiteral("INTEGER");
+    if (type == u"double precision" || type == u"real")
+        return QStringLiteral("REAL");
+    if (type == u"text" || type.startsWith(u"character"))
+        return QStringLiteral("TEXT");
+    return type.toUpper();
+}
+
+} // namespace
+
+const PostgresEngine &PostgresEngine::instance()
+{
+    static const PostgresEngine engine;
+    return engine;
+}
+
+QString PostgresEngine::hiddenKeyColumn()
+{
+    return QStringLiteral("vestamar_fila");
+}
+
+QString PostgresEngine::declaredTypeOfDomain(const QString &domain)
+{
+    for (const auto &[declared, name] : Domains) {
+        if (domain.compare(QStringView(name), Qt::CaseInsensitive) == 0)
+            return QString::fromUtf16(declared);
+    }
+    return {};
+}
+
+QString PostgresEngine::domainOfDeclaredType(const QString &declaredType)
+{
+    for (const auto &[declared, name] : Domains) {
+        if (declaredType.trimmed().compare(QStringView(declared), Qt::CaseInsensitive) == 0)
+            return QString::fromUtf16(name);
+    }
+    return {};
+}
+
+void PostgresEngine::prepareConnection(const QSqlDatabase &connection) const
+{
+    QSqlQuery query(connection);
+    // Dates are kept as text: nothing depends on the server's own style.
+    if (!query.exec(QStringLiteral("SET client_encoding = 'UTF8'")))
+        throw DatabaseError(sqlErrorText(query.lastError()));
+}
+
+QVector<DeclaredColumn> PostgresEngine::tableColumns(const QSqlDatabase &connection, const QString &table) const
+{
+    QSqlQuery info(connection);
+    info.setForwardOnly(true);
+    const bool prepared = info.prepare(QStringLiteral(
+        "SELECT c.column_name, c.data_type, c.domain_name, "
+        "       COALESCE((SELECT k.ordinal_position FROM information_schema.table_constraints t "
+        "                 JOIN information_schema.key_column_usage k "
+        "                   ON k.constraint_name = t.constraint_name AND k.table_schema = t.table_schema "
+        "                 WHERE t.constraint_type = 'PRIMARY KEY' AND t.table_schema = c.table_schema "
+        "                   AND t.table_name = c.table_name AND k.column_name = c.column_name), 0) "
+        "FROM information_schema.columns c "
+        "WHERE c.table_schema = current_schema() AND c.table_name = ? "
+        "ORDER BY c.ordinal_position"));
+    info.addBindValue(table.toLower());
+    if (!prepared || !info.exec())
+        throw DatabaseError(sqlErrorText(info.lastError()));
+    QVector<DeclaredColumn> columns;
+    while (info.next()) {
+        const QString name = info.value(0).toString();
+        if (name == hiddenKeyColumn())
+            continue;
+        QString type = declaredTypeOfDomain(info.value(2).toString());
+        if (type.isEmpty())
+            type = declaredTypeOfNative(info.value(1).toString());
+        columns.append({name, type, info.value(3).toInt()});
+    }
+    return columns;
+}
+
+QString PostgresEngine::rowKey(const QVector<DeclaredColumn> &columns) const
+{
+    const auto keys = std::count_if(columns.cbegin(), columns.cend(), [](const DeclaredColumn &c) {
+        return c.keyPosition > 0;
+    });
+    const auto key = std::find_if(columns.cbegin(), columns.cend(), [](const DeclaredColumn &c) {
+        return c.keyPosition > 0;
+    });
+    if (keys == 1 && key->type == u"INTEGER")
+        return quoted(key->name);
+    return hiddenKeyColumn();
+}
+
+QString PostgresEngine::keyedInsert(const QString &insert, const QString &rowKey) const
+{
+    return insert + QStringLiteral(" RETURNING ") + rowKey;
+}
+
+qint64 PostgresEngine::insertedKey(QSqlQuery &query) const
+{
+    if (!query.next())
+        throw DatabaseError(QStringLiteral("El servidor no devolvió la clave del registro añadido."));
+    return query.value(0).toLongLong();
+}
+
+QString PostgresEngine::beginWriteStatement() const
+{
+    return QStringLiteral("BEGIN");
+}
+
+QString PostgresEngine::translateJet(const QString &jetStatement) const
+{
+    // Sending the Jet text as it stands would run some statements with
+    // another meaning ("text" is a name here, not a literal).
+    throw DatabaseError(QStringLiteral("Esta consulta todavía no se puede ejecutar en un servidor PostgreSQL: %1")
+                            .arg(jetStatement));
+}
+
+QStringList PostgresEngine::resultTypes(const QSqlQuery &query, int count) const
+{
+    // The server names a result column's base type only, never its domain:
+    // an amount or a date read through a query comes as its stored integer
+    // or text.
+    QStringList types;
+    const QSqlRecord record = query.record();
+    for (int i = 0; i < count; ++i) {
+        switch (record.field(i).metaType().id()) {
+        case QMetaType::LongLong:
+        case QMetaType::Int:
+            types.append(QStringLiteral("INTEGER"));
+            break;
+        case QMetaType::Double:
+            types.append(QStringLiteral("REAL"));
+            break;
+        case QMetaType::QString:
+            types.append(QStringLiteral("TEXT"));
+            break;
+        default:
+            types.append(QString());
+        }
+    }
+    return types;
+}
