@@ -2,6 +2,7 @@
 
 #include "data/SqlScript.h"
 #include "dataset/DatabaseError.h"
+#include "dataset/JetServerFunctions.h"
 #include "dataset/PostgresEngine.h"
 #include "dataset/SqlErrorText.h"
 #include "dataset/WriteTransaction.h"
@@ -107,6 +108,7 @@ QString PostgresSchema::createTableStatement(const QString &sqliteCreateTable)
 QStringList PostgresSchema::statements(const QString &sqliteScript, int version)
 {
     QStringList result = domainStatements();
+    result.append(jetServerFunctionStatements());
     QList<Identity> identities;
     for (const QString &original : SqlScript::statements(sqliteScript)) {
         const QString statement = withoutComments(original);

@@ -19,16 +19,27 @@ namespace {
 // statements, and forgets the least recently used first.
 constexpr qsizetype CachedCharacters = 1 << 20;
 
+QString cachedTranslation(QCache<QString, QString> &cache, const QString &jetStatement, JetTranslator::Target target)
+{
+    if (const QString *translated = cache.object(jetStatement))
+        return *translated;
+    const QString translated = JetTranslator::translate(jetStatement, target);
+    cache.insert(jetStatement, new QString(translated), jetStatement.size() + translated.size());
+    return translated;
+}
+
 } // namespace
 
 QString translateJetToSqlite(const QString &jetStatement)
 {
     static QCache<QString, QString> cache(CachedCharacters);
-    if (const QString *translated = cache.object(jetStatement))
-        return *translated;
-    const QString translated = JetTranslator::translate(jetStatement);
-    cache.insert(jetStatement, new QString(translated), jetStatement.size() + translated.size());
-    return translated;
+    return cachedTranslation(cache, jetStatement, JetTranslator::Target::Sqlite);
+}
+
+QString translateJetToPostgres(const QString &jetStatement)
+{
+    static QCache<QString, QString> cache(CachedCharacters);
+    return cachedTranslation(cache, jetStatement, JetTranslator::Target::Postgres);
 }
 
 void registerJetFunctions(const QSqlDatabase &connection)

@@ -12,6 +12,9 @@ class QVariant;
 // A text is translated once and the result kept for the next time; like
 // every database call, it runs on the GUI thread only.
 QString translateJetToSqlite(const QString &jetStatement);
+// The same for a PostgreSQL server, whose schema holds the functions the
+// translation calls (src/data/PostgresSchema).
+QString translateJetToPostgres(const QString &jetStatement);
 
 // Registers, on one open connection, the SQL functions that translated
 // statements call. Throws DatabaseError when the driver refuses them.

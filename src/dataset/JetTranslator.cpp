@@ -61,10 +61,10 @@ bool isFunctionName(QStringView word)
 
 } // namespace
 
-QString JetTranslator::translate(QStringView jet)
+QString JetTranslator::translate(QStringView jet, Target target)
 {
     thread_local Workspace workspace;
-    JetTranslator translator(jet, workspace);
+    JetTranslator translator(jet, workspace, target);
     translator.renderRange(0, qsizetype(workspace.tokens.size()));
     translator.flush();
     // An unusually long statement does not keep its room for good.
@@ -74,8 +74,8 @@ QString JetTranslator::translate(QStringView jet)
     return std::move(translator.m_out);
 }
 
-JetTranslator::JetTranslator(QStringView jet, Workspace &workspace)
-    : m_jet(jet), m_tokens(workspace.tokens), m_match(workspace.match), m_elements(workspace.elements)
+JetTranslator::JetTranslator(QStringView jet, Workspace &workspace, Target target)
+    : m_jet(jet), m_target(target), m_tokens(workspace.tokens), m_match(workspace.match), m_elements(workspace.elements)
 {
     JetTokenizer::tokenize(jet, m_tokens);
     const qsizetype count = qsizetype(m_tokens.size());
@@ -404,6 +404,7 @@ void JetTranslator::renderName(const Token &token)
     }
     // Jet reads [letra.codigo] as the column codigo of letra; SQLite would
     // read one name with a dot in it.
+    const bool server = m_target == Target::Postgres;
     qsizetype i = 0;
     while (i < name.size()) {
         const qsizetype bracket = name.indexOf(u'[', i);
@@ -417,19 +418,40 @@ void JetTranslator::renderName(const Token &token)
             copy(name.sliced(bracket));
             return;
         }
-        copy(name.sliced(bracket, 1));
+        if (server)
+            put(u'"');
+        else
+            copy(name.sliced(bracket, 1));
         for (qsizetype part = bracket + 1;;) {
             const qsizetype dot = name.indexOf(u'.', part);
-            if (dot < 0 || dot > close) {
-                copy(name.sliced(part, close - part));
+            const qsizetype partEnd = dot < 0 || dot > close ? close : dot;
+            if (server)
+                putServerName(name.sliced(part, partEnd - part));
+            else
+                copy(name.sliced(part, partEnd - part));
+            if (partEnd == close)
                 break;
-            }
-            copy(name.sliced(part, dot - part));
-            put(u"].[");
+            put(server ? u"\".\"" : u"].[");
             part = dot + 1;
         }
-        copy(name.sliced(close, 1));
+        if (server)
+            put(u'"');
+        else
+            copy(name.sliced(close, 1));
         i = close + 1;
+    }
+}
+
+// A bracketed name is quoted on the server; it is written as the server
+// folds an unquoted one (lower case), since Jet reads names whatever their
+// case and the tables were made with unquoted names.
+void JetTranslator::putServerName(QStringView part)
+{
+    const QString folded = part.toString().toLower();
+    for (const QChar c : folded) {
+        if (c == u'"')
+            put(u'"');
+        put(c);
     }
 }
 

@@ -7,10 +7,10 @@
 
 #include <vector>
 
-// Rewrites one Jet statement as SQLite text. Only what the two dialects write
+// Rewrites one Jet statement as SQLite or PostgreSQL text. Only what the two dialects write
 // differently is rewritten; every other token is copied as it stands:
 //   "text"              -> 'text'
-//   [a.b]               -> [a].[b]
+//   [a.b]               -> [a].[b]  ("a"."b" on PostgreSQL, in lower case)
 //   DELETE * FROM       -> DELETE FROM
 //   TRUE, FALSE         -> 1, 0 (yes/no columns hold 0 and 1)
 //   IIf(c, a, b)        -> CASE WHEN c THEN a ELSE b END
@@ -21,7 +21,9 @@
 class JetTranslator
 {
 public:
-    static QString translate(QStringView jet);
+    enum class Target { Sqlite, Postgres };
+
+    static QString translate(QStringView jet, Target target = Target::Sqlite);
 
 private:
     enum class Role { Space, Operand, Operator, Boundary };
@@ -46,7 +48,7 @@ private:
         std::vector<Element> elements;
     };
 
-    JetTranslator(QStringView jet, Workspace &workspace);
+    JetTranslator(QStringView jet, Workspace &workspace, Target target);
 
     void renderRange(qsizetype begin, qsizetype end);
     void pushElements(qsizetype begin, qsizetype end);
@@ -57,6 +59,7 @@ private:
     void renderGroup(qsizetype open, qsizetype last);
     void renderCall(Element element);
     void renderName(const JetTokenizer::Token &token);
+    void putServerName(QStringView part);
     void renderJetString(const JetTokenizer::Token &token);
     void renderOperator(const JetTokenizer::Token &token);
 
@@ -71,6 +74,7 @@ private:
     bool isKeyword(qsizetype index, QStringView keyword) const;
 
     QStringView m_jet;
+    Target m_target;
     std::vector<JetTokenizer::Token> &m_tokens;
     std::vector<qsizetype> &m_match;
     std::vector<Element> &m_elements;

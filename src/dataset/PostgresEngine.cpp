@@ -1,6 +1,7 @@
 #include "dataset/PostgresEngine.h"
 
 #include "dataset/DatabaseError.h"
+#include "dataset/JetDialect.h"
 #include "dataset/SqlErrorText.h"
 
 #include <QSqlError>
@@ -141,10 +142,7 @@ QString PostgresEngine::beginWriteStatement() const
 
 QString PostgresEngine::translateJet(const QString &jetStatement) const
 {
-    // Sending the Jet text as it stands would run some statements with
-    // another meaning ("text" is a name here, not a literal).
-    throw DatabaseError(QStringLiteral("Esta consulta todavía no se puede ejecutar en un servidor PostgreSQL: %1")
-                            .arg(jetStatement));
+    return translateJetToPostgres(jetStatement);
 }
 
 QStringList PostgresEngine::resultTypes(const QSqlQuery &query, int count) const
