@@ -1,7 +1,14 @@
+#include "data/PostgresSchema.h"
+#include "data/SchemaMigration.h"
+#include "dataset/DatabaseEngine.h"
 #include "dataset/DatabaseError.h"
 #include "dataset/JetDialect.h"
 #include "printing/PrintQuery.h"
+#include "support/PostgresTestServer.h"
 #include "support/SchemaDatabase.h"
+#include "support/TestPaths.h"
+
+#include <QFile>
 
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -82,13 +89,18 @@ const QStringList IssueDateBoxes = {
 
 } // namespace
 
-// The print query on a real SQLite file: the statement's text, the rows it
+// The print query on a real database, the whole run once on a SQLite file
+// and once on the PostgreSQL server: the statement's text, the rows it
 // selects and the shape of every column the bill form reads.
 class TestPrintQuery : public QObject
 {
     Q_OBJECT
 
+public:
+    explicit TestPrintQuery(const QString &engine) : m_engine(engine) {}
+
 private:
+    const QString m_engine;
     QTemporaryDir m_folder;
     QSqlDatabase m_db;
     int m_nextBill = 100;
@@ -132,7 +144,7 @@ private:
     {
         QSqlQuery query(m_db);
         const QString jet = PrintQuery::statement(QString::number(bill));
-        if (!query.exec(translateJetToSqlite(jet)))
+        if (!query.exec(DatabaseEngine::of(m_db).translateJet(jet)))
             qFatal("%s", qPrintable(query.lastError().text()));
         QList<QSqlRecord> rows;
         while (query.next())
@@ -143,6 +155,18 @@ private:
 private slots:
     void initTestCase()
     {
+        qInfo("engine: %s", qPrintable(m_engine));
+        if (m_engine == u"postgresql") {
+            const QString missing = PostgresTestServer::missingReason();
+            QVERIFY2(missing.isEmpty(), qPrintable(missing));
+            m_db = PostgresTestServer::connection(QStringLiteral("print"), PostgresTestServer::createDatabase(QStringLiteral("print")));
+            QVERIFY2(m_db.open(), qPrintable(m_db.lastError().text()));
+            QFile schema(sourceTreePath(QStringLiteral("src/data/schema.sql")));
+            QVERIFY(schema.open(QIODevice::ReadOnly));
+            PostgresSchema::create(m_db, QString::fromUtf8(schema.readAll()),
+                                   SchemaMigration::currentVersion(SchemaMigration::programSteps()));
+            return;
+        }
         QVERIFY(m_folder.isValid());
         m_db = openSchemaDatabase(QStringLiteral("print"), m_folder.filePath(QStringLiteral("vestamar.db")));
     }
@@ -349,5 +373,14 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPrintQuery)
+int main(int argc, char *argv[])
+{
+    QCoreApplication application(argc, argv);
+    int failed = 0;
+    for (const QString &engine : {QStringLiteral("sqlite"), QStringLiteral("postgresql")}) {
+        TestPrintQuery test(engine);
+        failed += QTest::qExec(&test, argc, argv);
+    }
+    return failed;
+}
 #include "tst_printquery.moc"
