@@ -2,7 +2,6 @@
 #include "data/SchemaMigration.h"
 #include "dataset/DatabaseEngine.h"
 #include "dataset/DatabaseError.h"
-#include "dataset/JetDialect.h"
 #include "printing/PrintQuery.h"
 #include "support/PostgresTestServer.h"
 #include "support/SchemaDatabase.h"
