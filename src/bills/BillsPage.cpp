@@ -190,22 +190,12 @@ BillsPage::ScheduleTerms BillsPage::scheduleTerms() const
             bill.fieldValue(QStringLiteral("n_venc")).toInt()};
 }
 
-// The stamp of an instalment on the bill's current row: its amount in the
-// bill's currency, drawn on the bill's date and due on its own.
-static InstalmentStamp stampOf(const Dataset &bill, const Dataset &lines, int row)
-{
-    return StampDuty::forInstalment(lines.value(row, QStringLiteral("imp_venc")).value<Money>(),
-                                    bill.fieldValue(QStringLiteral("cod_moneda")).toString(),
-                                    bill.fieldValue(QStringLiteral("fecha_lib")).toDate(),
-                                    lines.value(row, QStringLiteral("fecha_venc")).toDate());
-}
-
 void BillsPage::setupStampDuty()
 {
     const Dataset *bill = dm->ADOTableLetra;
     ui->cxGridVencimientos
         ->addColumn(QStringLiteral("cxGridVencimientosDBTableViewtimbre"), QString(), QStringLiteral("Timbre"))
-        ->setRowText([bill](const Dataset &lines, int row) { return stampOf(*bill, lines, row).text(); });
+        ->setRowText([bill](const Dataset &lines, int row) { return StampDuty::forInstalmentRow(*bill, lines, row).text(); });
 
     m_stampTotal = new QLabel(ui->cxGroupBox4);
     m_stampTotal->setObjectName(QStringLiteral("labelTimbreTotal"));
@@ -233,7 +223,7 @@ void BillsPage::showStampDuty()
     QList<QDate> dueDates;
     const int count = lines.isActive() && bill.isActive() && !bill.isEmpty() ? lines.recordCount() : 0;
     for (int row = 0; row < count; ++row) {
-        const InstalmentStamp stamp = stampOf(bill, lines, row);
+        const InstalmentStamp stamp = StampDuty::forInstalmentRow(bill, lines, row);
         if (stamp.computed)
             total = total + stamp.duty();
         else

@@ -1,5 +1,7 @@
 #include "bills/StampDuty.h"
 
+#include "dataset/Dataset.h"
+
 #include <QtNumeric>
 
 namespace {
@@ -117,4 +119,12 @@ InstalmentStamp StampDuty::forBase(const StampScale &scale, Money base)
     result.stamp = top.stamp;
     result.cashExcess = Money::fromTenThousandths(steps * scale.excessDutyPerStep.tenThousandths());
     return result;
+}
+
+InstalmentStamp StampDuty::forInstalmentRow(const Dataset &bill, const Dataset &instalments, int row)
+{
+    return forInstalment(instalments.value(row, QStringLiteral("imp_venc")).value<Money>(),
+                         bill.fieldValue(QStringLiteral("cod_moneda")).toString(),
+                         bill.fieldValue(QStringLiteral("fecha_lib")).toDate(),
+                         instalments.value(row, QStringLiteral("fecha_venc")).toDate());
 }

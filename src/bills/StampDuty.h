@@ -2,6 +2,8 @@
 
 #include "dataset/Money.h"
 
+class Dataset;
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -67,5 +69,8 @@ public:
                                          const QDate &dueDate);
 
     // The stamp the scale gives for a base amount, undoubled.
+    // The stamp of row `row` of a bill's instalments (imp_venc, fecha_venc),
+    // the bill being the current row of `bill` (cod_moneda, fecha_lib).
+    static InstalmentStamp forInstalmentRow(const Dataset &bill, const Dataset &instalments, int row);
     static InstalmentStamp forBase(const StampScale &scale, Money base);
 };

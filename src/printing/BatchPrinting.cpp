@@ -125,14 +125,7 @@ void BatchPrinting::confirmStampLoad(const QList<Instalment> &instalments)
 // As for one bill, a text cut on a form is named once before anything prints.
 void BatchPrinting::confirmCutTexts(const QList<PreparedPage> &forms) const
 {
-    QStringList cut;
-    for (const PreparedPage &page : forms) {
-        for (const PreparedItem &item : page.items) {
-            const QString line = QStringLiteral("- %1: «%2»").arg(item.fieldName, item.text);
-            if (item.cut && !cut.contains(line))
-                cut.append(line);
-        }
-    }
+    const QStringList cut = FormPrinting::cutTexts(forms);
     if (cut.isEmpty())
         return;
     if (!ConfirmMessage(QStringLiteral("En algunos efectos no caben en su recuadro, ni con la letra más pequeña, "

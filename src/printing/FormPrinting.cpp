@@ -183,8 +183,6 @@ QList<InstalmentStamp> FormPrinting::stampsInPrintOrder() const
 {
     const Dataset &bill = *dm->ADOTableLetra;
     const Dataset &lines = *dm->DataSourceVencimiento->dataset();
-    const QString currency = bill.fieldValue(QStringLiteral("cod_moneda")).toString();
-    const QDate drawnOn = bill.fieldValue(QStringLiteral("fecha_lib")).toDate();
     QHash<int, int> rowOfLine;
     for (int row = 0; row < lines.recordCount(); ++row)
         rowOfLine.insert(lines.value(row, QStringLiteral("linea")).toInt(), row);
@@ -199,8 +197,7 @@ QList<InstalmentStamp> FormPrinting::stampsInPrintOrder() const
             stamps.append(InstalmentStamp{false, QStringLiteral("Vencimiento desconocido"), {}, {}, false});
             continue;
         }
-        stamps.append(StampDuty::forInstalment(lines.value(row, QStringLiteral("imp_venc")).value<Money>(), currency,
-                                               drawnOn, lines.value(row, QStringLiteral("fecha_venc")).toDate()));
+        stamps.append(StampDuty::forInstalmentRow(bill, lines, row));
     }
     printed.first();
     return stamps;
@@ -238,7 +235,7 @@ void FormPrinting::confirmStampLoad(const StampSummaryDocument &summary, const Q
 
 // Every form of a bill carries the bill's texts: a text cut on one is named
 // once.
-void FormPrinting::confirmCutTexts(const QString &billCode, const QList<PreparedPage> &pages) const
+QStringList FormPrinting::cutTexts(const QList<PreparedPage> &pages)
 {
     QStringList cut;
     for (const PreparedPage &page : pages) {
@@ -248,6 +245,12 @@ void FormPrinting::confirmCutTexts(const QString &billCode, const QList<Prepared
                 cut.append(line);
         }
     }
+    return cut;
+}
+
+void FormPrinting::confirmCutTexts(const QString &billCode, const QList<PreparedPage> &pages) const
+{
+    const QStringList cut = cutTexts(pages);
     if (cut.isEmpty())
         return;
     const QString question = QStringLiteral("En la letra %1 no caben en su recuadro, ni con la letra más pequeña, "

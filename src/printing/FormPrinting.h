@@ -65,6 +65,8 @@ public:
     // The stamp each loaded instalment's form must carry, in the order the
     // forms come out.
     QList<InstalmentStamp> stampsInPrintOrder() const;
+    // The data texts cut on the forms, each named once ("- campo: «texto»").
+    static QStringList cutTexts(const QList<PreparedPage> &pages);
 
     // Before forms print, the clerk confirms which stamped forms to load, in
     // which order; the summary can be printed or saved (offered as

@@ -1,5 +1,3 @@
-#include "data/PostgresSchema.h"
-#include "data/SchemaMigration.h"
 #include "dataset/DatabaseEngine.h"
 #include "dataset/DatabaseError.h"
 #include "printing/PrintQuery.h"
@@ -7,7 +5,6 @@
 #include "support/SchemaDatabase.h"
 #include "support/TestPaths.h"
 
-#include <QFile>
 
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -158,12 +155,7 @@ private slots:
         if (m_engine == u"postgresql") {
             const QString missing = PostgresTestServer::missingReason();
             QVERIFY2(missing.isEmpty(), qPrintable(missing));
-            m_db = PostgresTestServer::connection(QStringLiteral("print"), PostgresTestServer::createDatabase(QStringLiteral("print")));
-            QVERIFY2(m_db.open(), qPrintable(m_db.lastError().text()));
-            QFile schema(sourceTreePath(QStringLiteral("src/data/schema.sql")));
-            QVERIFY(schema.open(QIODevice::ReadOnly));
-            PostgresSchema::create(m_db, QString::fromUtf8(schema.readAll()),
-                                   SchemaMigration::currentVersion(SchemaMigration::programSteps()));
+            m_db = PostgresTestServer::schemaDatabase(QStringLiteral("print"));
             return;
         }
         QVERIFY(m_folder.isValid());

@@ -1,8 +1,12 @@
 #include "support/PostgresTestServer.h"
 
+#include "data/PostgresSchema.h"
+#include "data/SchemaMigration.h"
 #include "dataset/DatabaseError.h"
+#include "support/TestPaths.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QHash>
 #include <QRegularExpression>
 #include <QSqlError>
@@ -81,6 +85,19 @@ QString createDatabase(const QString &purpose)
 void dropDatabase(const QString &databaseName)
 {
     runOnServer(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(databaseName));
+}
+
+QSqlDatabase schemaDatabase(const QString &connectionName)
+{
+    QSqlDatabase db = connection(connectionName, createDatabase(connectionName));
+    if (!db.open())
+        throw DatabaseError(db.lastError().text());
+    QFile schema(sourceTreePath(QStringLiteral("src/data/schema.sql")));
+    if (!schema.open(QIODevice::ReadOnly))
+        throw DatabaseError(QStringLiteral("No se encuentra src/data/schema.sql."));
+    PostgresSchema::create(db, QString::fromUtf8(schema.readAll()),
+                           SchemaMigration::currentVersion(SchemaMigration::programSteps()));
+    return db;
 }
 
 } // namespace PostgresTestServer

@@ -21,6 +21,10 @@ QSqlDatabase connection(const QString &connectionName, const QString &databaseNa
 // Returns its name; throws DatabaseError when the server refuses.
 QString createDatabase(const QString &purpose);
 
+// A new database (as createDatabase) holding the program's schema, opened
+// under connectionName; throws DatabaseError when it cannot be made.
+QSqlDatabase schemaDatabase(const QString &connectionName);
+
 // Drops a database made by createDatabase, closing what still uses it.
 void dropDatabase(const QString &databaseName);
 
