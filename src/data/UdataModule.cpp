@@ -1,6 +1,8 @@
 #include "data/UdataModule.h"
 
 #include "data/DatabaseFile.h"
+#include "data/DatabaseServer.h"
+#include "dataset/ConnectionLoss.h"
 #include "dataset/DataSource.h"
 #include "dataset/DatabaseError.h"
 #include "dataset/Field.h"
@@ -9,6 +11,12 @@
 #include "dataset/TrimBlanks.h"
 
 namespace {
+
+QString addConnection(const DatabaseLocation &location, const QString &filePath, const QString &password)
+{
+    return location.isServer() ? DatabaseServer::addConnection(location.serverSettings(), password)
+                               : DatabaseFile::addConnection(filePath);
+}
 
 Table *makeTable(const QString &connectionName, const QString &tableName, const QString &name, QObject *parent)
 {
@@ -51,9 +59,22 @@ TDataModule2::TDataModule2(const QString &databasePath, QObject *parent)
 }
 
 TDataModule2::TDataModule2(const QString &databasePath, const QList<SchemaMigration> &migrations, QObject *parent)
+    : TDataModule2(DatabaseLocation::file(databasePath), migrations, QString(), parent)
+{
+}
+
+TDataModule2::TDataModule2(const DatabaseLocation &location, const QString &password, QObject *parent)
+    : TDataModule2(location, SchemaMigration::programSteps(), password, parent)
+{
+}
+
+TDataModule2::TDataModule2(const DatabaseLocation &location, const QList<SchemaMigration> &migrations,
+                           const QString &password, QObject *parent)
     : QObject(parent)
-    , m_databasePath(databasePath)
-    , m_connectionName(DatabaseFile::addConnection(databasePath))
+    , m_location(location)
+    , m_databasePath(location.isServer() ? QString()
+                     : location.filePath().isEmpty() ? DatabaseFile::defaultPath() : location.filePath())
+    , m_connectionName(addConnection(location, m_databasePath, password))
     , m_migrations(migrations)
     , ADOTableEmpresa(makeTable(m_connectionName, QStringLiteral("empresas"), QStringLiteral("ADOTableEmpresa"), this))
     , ADOTableCliente(makeTable(m_connectionName, QStringLiteral("clientes"), QStringLiteral("ADOTableCliente"), this))
@@ -138,7 +159,10 @@ TDataModule2::TDataModule2(const QString &databasePath, const QList<SchemaMigrat
 
 void TDataModule2::openDatabase()
 {
-    DatabaseFile::open(m_connectionName, m_migrations);
+    if (isServer())
+        DatabaseServer::open(m_connectionName, m_migrations);
+    else
+        DatabaseFile::open(m_connectionName, m_migrations);
     try {
         // Masters before their details, so that a detail opens on its
         // master's current row.
@@ -149,7 +173,8 @@ void TDataModule2::openDatabase()
     } catch (const DatabaseError &) {
         // A table that does not read may lie in a damaged file; then the
         // user is told that rather than the engine's words.
-        DatabaseFile::checkIntegrity(m_connectionName);
+        if (!isServer())
+            DatabaseFile::checkIntegrity(m_connectionName);
         throw;
     }
 }
@@ -161,6 +186,16 @@ void TDataModule2::closeDatabase()
     for (auto it = datasets.crbegin(); it != datasets.crend(); ++it)
         (*it)->close();
     connection().close();
+}
+
+bool TDataModule2::reconnectIfLost()
+{
+    if (!isServer() || !isConnectionLost(connection()))
+        return false;
+    DatabaseServer::reopen(m_connectionName);
+    for (Table *table : findChildren<Table *>(QString(), Qt::FindDirectChildrenOnly))
+        table->prepareAgain();
+    return true;
 }
 
 TDataModule2::~TDataModule2()

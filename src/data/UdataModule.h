@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/DatabaseLocation.h"
 #include "data/SchemaMigration.h"
 
 #include <QList>
@@ -34,10 +35,21 @@ public:
     explicit TDataModule2(const QString &databasePath, QObject *parent = nullptr);
     // With other migration steps than the program's.
     TDataModule2(const QString &databasePath, const QList<SchemaMigration> &migrations, QObject *parent = nullptr);
+    // The file or the server database; an empty file path is the default
+    // file. A password given for the server is kept in memory only, for
+    // reconnecting; a server that cannot be used throws DatabaseServerError.
+    explicit TDataModule2(const DatabaseLocation &location, const QString &password = {}, QObject *parent = nullptr);
+    TDataModule2(const DatabaseLocation &location, const QList<SchemaMigration> &migrations,
+                 const QString &password = {}, QObject *parent = nullptr);
     ~TDataModule2() override;
 
     static QString defaultDatabasePath();
+    // The file's path; empty on a server.
     QString databasePath() const { return m_databasePath; }
+    DatabaseLocation location() const { return m_location; }
+    bool isServer() const { return m_location.isServer(); }
+    // "Servidor PostgreSQL: vestamar en oficina:5432" or "Archivo local: <path>".
+    QString locationDescription() const { return m_location.description(m_databasePath); }
     // ADOConnection1: the connection every dataset below uses.
     QSqlDatabase connection() const;
 
@@ -46,6 +58,14 @@ public:
     void closeDatabase();
     // Throws DatabaseError as construction does; the datasets stay closed then.
     void openDatabase();
+
+    // When the server dropped the connection (restarted, or the session was
+    // ended), opens it again and prepares the datasets' statements anew,
+    // keeping their current rows and pending changes; true then. Nothing is
+    // done, at the cost of one round trip, while the connection works, and
+    // nothing at all on a file. Throws DatabaseServerError while the server
+    // is still out of reach.
+    bool reconnectIfLost();
 
     // Stores typed text into the bill's amount: "." is read as the decimal
     // comma, an empty text clears the amount, and a text that is not a number
@@ -59,6 +79,7 @@ private:
     void releaseConnection();
 
     // Declared first: the connection must exist before the datasets.
+    DatabaseLocation m_location;
     QString m_databasePath;
     QString m_connectionName;
     // Kept for openDatabase() after a restore.

@@ -4,5 +4,6 @@
 
 class QSqlError;
 
-// The database's own words for a failure, as DatabaseError carries them.
+// The database's own words for a failure, as DatabaseError carries them; a
+// server connection that was lost is told in Spanish.
 QString sqlErrorText(const QSqlError &error);

@@ -142,6 +142,18 @@ QVector<Dataset::Column> Table::openRows()
     return columns;
 }
 
+void Table::prepareAgain()
+{
+    if (!isActive())
+        return;
+    const QString keys = m_keyQuery.lastQuery();
+    m_keyQuery = QSqlQuery(connection());
+    m_keyQuery.setForwardOnly(true);
+    if (!m_keyQuery.prepare(keys))
+        throw DatabaseError(sqlErrorText(m_keyQuery.lastError()));
+    m_cache.clear();
+}
+
 void Table::closeRows()
 {
     m_keyQuery = QSqlQuery();

@@ -31,6 +31,11 @@ public:
     void setMasterLink(Dataset *master, const QString &masterField, const QString &detailField);
     Dataset *masterDataset() const { return m_master; }
 
+    // After the connection was opened again: its statements are prepared
+    // anew and its rows read again when shown, keeping the current row and a
+    // pending change. Throws DatabaseError.
+    void prepareAgain();
+
 protected:
     QVector<Column> openRows() override;
     void closeRows() override;

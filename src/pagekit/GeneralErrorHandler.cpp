@@ -4,9 +4,26 @@
 #include "dataset/OperationAborted.h"
 #include "dataset/DatabaseError.h"
 
+namespace {
+
+std::function<void()> &preamble()
+{
+    static std::function<void()> function;
+    return function;
+}
+
+} // namespace
+
+void setHandlerPreamble(const std::function<void()> &function)
+{
+    preamble() = function;
+}
+
 void runGuarded(const std::function<void()> &handler)
 {
     try {
+        if (preamble())
+            preamble()();
         handler();
     } catch (const OperationAborted &) {
         // The user already knows, or there is nothing to say.

@@ -1,6 +1,7 @@
 #include "pagekit/RecordActions.h"
 
 #include "pagekit/Utils.h"
+#include "dataset/ConnectionLoss.h"
 #include "dataset/DataSource.h"
 
 #include <QWidget>
@@ -77,7 +78,8 @@ void saveRecord(const RecordPage &page)
         }
         page.setEditMode(false);
     } catch (const std::exception &) {
-        ShowErrorMessage(page.messages.saveFailed);
+        ShowErrorMessage(isConnectionLost(datasetOf(page).connection()) ? connectionLostMessage()
+                                                                         : page.messages.saveFailed);
     }
 }
 
