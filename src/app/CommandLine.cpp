@@ -23,9 +23,10 @@ CommandLine CommandLine::parse(const QStringList &arguments)
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")}, QString());
     const QCommandLineOption printBill(QStringLiteral("print-bill"), QString(), QStringLiteral("letra"));
     const QCommandLineOption pdf(QStringLiteral("pdf"), QString(), QStringLiteral("archivo"));
+    const QCommandLineOption database(QStringLiteral("database"), QString(), QStringLiteral("base"));
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    parser.addOptions({help, version, printBill, pdf});
+    parser.addOptions({help, version, printBill, pdf, database});
 
     CommandLine line;
     if (!parser.parse(arguments)) {
@@ -42,6 +43,9 @@ CommandLine CommandLine::parse(const QStringList &arguments)
         line.m_request = Request::Help;
     } else if (parser.isSet(version)) {
         line.m_request = Request::Version;
+    } else if (parser.isSet(database)
+               && !(line.m_database = DatabaseLocation::parse(parser.value(database), &line.m_error))) {
+        line.m_request = Request::Invalid;
     } else if (parser.isSet(printBill) || parser.isSet(pdf)) {
         bool isNumber = false;
         line.m_billCode = parser.value(printBill).trimmed().toLongLong(&isNumber);
@@ -85,6 +89,12 @@ QString CommandLine::helpText()
         "Opciones:\n"
         "  -h, --help                      Muestra esta ayuda y termina.\n"
         "  -v, --version                   Muestra la versión del programa y termina.\n"
+        "  --database <archivo o dirección>\n"
+        "                                  Usa en esta ejecución esa base de datos en lugar de\n"
+        "                                  la elegida en Fichero > Base de datos: la ruta de un\n"
+        "                                  archivo de Vestamar o un servidor PostgreSQL como\n"
+        "                                  postgresql://usuario@servidor:5432/base (la contraseña,\n"
+        "                                  en ~/.pgpass o la que se pide al iniciar).\n"
         "  --print-bill <letra> --pdf <archivo>\n"
         "                                  Imprime en el archivo PDF los vencimientos marcados\n"
         "                                  para imprimir de la letra con ese número, con el\n"

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/DatabaseLocation.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -20,6 +22,9 @@ public:
     // The bill to print and the PDF to write it to (PrintBill).
     qint64 billCode() const { return m_billCode; }
     QString pdfFileName() const { return m_pdfFileName; }
+    // The database of --database for this run only; nothing when the
+    // user's choice stands.
+    std::optional<DatabaseLocation> database() const { return m_database; }
     // Why the arguments were refused (Invalid).
     QString error() const { return m_error; }
 
@@ -37,5 +42,6 @@ private:
     Request m_request = Request::Window;
     qint64 m_billCode = 0;
     QString m_pdfFileName;
+    std::optional<DatabaseLocation> m_database;
     QString m_error;
 };

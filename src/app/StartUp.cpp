@@ -1,8 +1,10 @@
 #include "app/StartUp.h"
 
 #include "app/BillPdfCommand.h"
+#include "app/ServerPasswordDialog.h"
 #include "app/UVisual.h"
 #include "pagekit/Utils.h"
+#include "data/DatabaseServerError.h"
 #include "data/ProgramFolders.h"
 #include "data/UdataModule.h"
 #include "dataset/DatabaseError.h"
@@ -12,6 +14,7 @@
 #include <QDate>
 #include <QDir>
 #include <QLibraryInfo>
+#include <QSettings>
 #include <QTranslator>
 
 #include <cstdio>
@@ -35,7 +38,40 @@ bool installQtSpanishTranslations(QApplication &app)
     return QApplication::installTranslator(translator);
 }
 
+DatabaseLocation startUpLocation(const CommandLine &line)
+{
+    DatabaseLocation location = line.database().value_or(DatabaseLocation());
+    if (!line.database()) {
+        QSettings settings;
+        location = DatabaseLocation::load(settings);
+    }
+    if (!location.isServer() && location.filePath().isEmpty())
+        return DatabaseLocation::file(ProgramFolders().databasePath());
+    return location;
+}
+
 namespace {
+
+// The password is asked for as long as the server refuses the one given
+// (none at first: libpq looks in the user's password file); nothing when
+// the user gives up.
+std::unique_ptr<TDataModule2> openWithPassword(const DatabaseLocation &location)
+{
+    QString password;
+    for (;;) {
+        try {
+            return std::make_unique<TDataModule2>(location, password);
+        } catch (const DatabaseServerError &error) {
+            if (error.reason() != DatabaseServerError::Reason::PasswordRefused)
+                throw;
+            const std::optional<QString> typed =
+                askServerPassword(location.serverSettings(), password.isEmpty() ? QString() : error.message());
+            if (!typed)
+                return nullptr;
+            password = *typed;
+        }
+    }
+}
 
 // No window shows on the command line: a database that cannot be used is
 // told on the standard error.
@@ -44,7 +80,7 @@ int printBillFromCommandLine(const CommandLine &line)
     QString failure;
     try {
         makeExecutableFolderCurrent();
-        TDataModule2 dataModule(ProgramFolders().databasePath());
+        TDataModule2 dataModule(startUpLocation(line));
         return printBillToPdf(dataModule, line.billCode(), line.pdfFileName());
     } catch (const DatabaseError &error) {
         failure = error.message();
@@ -71,7 +107,9 @@ int runVestamar(QApplication &app, const CommandLine &line)
     std::unique_ptr<TfrmVestamar> window;
     try {
         makeExecutableFolderCurrent();
-        dataModule = std::make_unique<TDataModule2>(ProgramFolders().databasePath());
+        dataModule = openWithPassword(startUpLocation(line));
+        if (!dataModule)
+            return 1;
         window = std::make_unique<TfrmVestamar>(dataModule.get());
     } catch (const DatabaseError &error) {
         ShowErrorMessage(error.message());

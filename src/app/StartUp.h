@@ -6,11 +6,16 @@ class QApplication;
 
 // Start-up after the application object: the Spanish locale (decimal comma),
 // the title, the executable's folder as the
-// current one, the data module on the database ProgramFolders chooses, the
-// main window, the day's copy of the database, then the event loop; or, for
+// current one, the data module on the database of --database or of the
+// user's settings (the file ProgramFolders chooses when none; a server's
+// password asked while the server refuses it), the main window, the day's copy of the database, then the event loop; or, for
 // --print-bill, the bill's PDF instead of the window. A failure before the window shows is
 // reported in an error box and ends the program with a non-zero status.
 int runVestamar(QApplication &app, const CommandLine &line = CommandLine());
+
+// The database of --database, or else the one the user chose in "Base de
+// datos...", or else the file ProgramFolders chooses (given as its path).
+DatabaseLocation startUpLocation(const CommandLine &line);
 
 // Makes the executable's folder the current one, so the database beside the
 // program is found whatever folder it was started from. Throws DatabaseError

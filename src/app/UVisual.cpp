@@ -1,5 +1,6 @@
 #include "app/UVisual.h"
 
+#include "app/DatabaseDialog.h"
 #include "app/ProductWebPage.h"
 #include "app/ProgramVersion.h"
 #include "app/ReportDialogRouting.h"
@@ -8,6 +9,7 @@
 #include "bills/PortfolioPage.h"
 #include "data/DatabaseBackup.h"
 #include "data/DatabaseRestore.h"
+#include "data/ProgramFolders.h"
 #include "data/UdataModule.h"
 #include "dataset/DatabaseError.h"
 #include "dataset/Table.h"
@@ -26,6 +28,9 @@
 #include <QCloseEvent>
 #include <QDate>
 #include <QDir>
+#include <QLabel>
+#include <QMenu>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QStyle>
@@ -36,10 +41,14 @@ TfrmVestamar::TfrmVestamar(TDataModule2 *dataModule, QWidget *parent)
     ui->setupUi(this);
     routeReportDialogs();
     setupPages();
+    setupDatabaseEntries();
     FormCreate();
 }
 
-TfrmVestamar::~TfrmVestamar() = default;
+TfrmVestamar::~TfrmVestamar()
+{
+    setHandlerPreamble({});
+}
 
 void TfrmVestamar::FormCreate()
 {
@@ -194,8 +203,69 @@ void TfrmVestamar::GoVestamarExecute() { m_bills->browse(); showPage(m_bills); }
 void TfrmVestamar::GoConfiguracionLetrasExecute() { m_formats->browse(); showPage(m_formats); }
 void TfrmVestamar::GoCarteraExecute() { m_portfolio->browse(); showPage(m_portfolio); }
 
+namespace {
+
+const QString ServerBackups = QStringLiteral("La base de datos está en un servidor PostgreSQL: se aplican las copias de "
+                                             "seguridad del propio servidor.");
+
+} // namespace
+
+// What is in use, the entry that chooses it, and the file's backups, which a
+// server's database does not have. A command after the server dropped the
+// connection finds it opened again; while the server is still away, the
+// command meets the lost connection and says so.
+void TfrmVestamar::setupDatabaseEntries()
+{
+    auto *choose = new QAction(QStringLiteral("&Base de datos..."), this);
+    choose->setObjectName(QStringLiteral("BaseDatos1"));
+    ui->Fichero1->insertAction(ui->CopiaSeguridad1, choose);
+    connectHandler(choose, &TfrmVestamar::BaseDatos1Click);
+
+    auto *inUse = new QLabel(dm->locationDescription(), this);
+    inUse->setObjectName(QStringLiteral("BaseDatosEnUso"));
+    statusBar()->addPermanentWidget(inUse);
+
+    if (dm->isServer()) {
+        ui->Fichero1->setToolTipsVisible(true);
+        for (QAction *entry : {ui->CopiaSeguridad1, ui->RestaurarCopia1}) {
+            entry->setEnabled(false);
+            entry->setToolTip(ServerBackups);
+            entry->setStatusTip(ServerBackups);
+        }
+    }
+    setHandlerPreamble([this] {
+        try {
+            if (dm->reconnectIfLost())
+                statusBar()->showMessage(QStringLiteral("Se ha restablecido la conexión con el servidor."));
+        } catch (const DatabaseError &) {
+        }
+    });
+}
+
+void TfrmVestamar::BaseDatos1Click()
+{
+    QSettings settings;
+    const DatabaseLocation stored = DatabaseLocation::load(settings);
+    DatabaseDialog dialog(stored, ProgramFolders().databasePath(), this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const DatabaseLocation chosen = dialog.chosen();
+    chosen.store(settings);
+    settings.sync();
+    if (settings.status() != QSettings::NoError) {
+        ShowErrorMessage(QStringLiteral("No se pudo guardar la elección de la base de datos en la configuración del usuario."));
+        return;
+    }
+    if (!(chosen == stored))
+        ShowInfoMessage(QStringLiteral("El cambio se aplicará la próxima vez que inicie Vestamar."));
+}
+
 void TfrmVestamar::makeDailyBackup(const QDate &today)
 {
+    if (dm->isServer()) {
+        statusBar()->showMessage(ServerBackups);
+        return;
+    }
     try {
         const QString made = DatabaseBackup::makeDailyCopy(dm->connection(), dm->databasePath(), today);
         if (!made.isEmpty())
@@ -216,6 +286,10 @@ const QString CopyFilter = QStringLiteral("Bases de datos de Vestamar (*.db);;To
 
 void TfrmVestamar::CopiaSeguridad1Click()
 {
+    if (dm->isServer()) {
+        ShowInfoMessage(ServerBackups);
+        return;
+    }
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     const QString proposed = QDir(folder).filePath(DatabaseBackup::dailyCopyName(QDate::currentDate()));
     const QString target = AskSaveFileName(QStringLiteral("Copia de seguridad"), proposed, CopyFilter);
@@ -235,6 +309,10 @@ void TfrmVestamar::CopiaSeguridad1Click()
 // replaced.
 void TfrmVestamar::RestaurarCopia1Click()
 {
+    if (dm->isServer()) {
+        ShowInfoMessage(ServerBackups);
+        return;
+    }
     const QString source = AskOpenFileName(QStringLiteral("Restaurar copia"),
                                            DatabaseBackup::copiesFolder(dm->databasePath()), CopyFilter);
     if (source.isEmpty())

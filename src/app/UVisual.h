@@ -52,6 +52,7 @@ public:
     void makeDailyBackup(const QDate &today);
 
     // Menu entries.
+    void BaseDatos1Click();
     void CopiaSeguridad1Click();
     void RestaurarCopia1Click();
     void Salir1Click();
@@ -136,6 +137,7 @@ private:
 
     void FormCreate();
     void setupPages();
+    void setupDatabaseEntries();
     void connectHandler(QAction *action, Handler handler);
     void showPage(Page *page);
     void onPageChanged(int index);

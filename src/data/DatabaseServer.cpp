@@ -163,6 +163,21 @@ void DatabaseServer::reopen(const QString &connectionName)
     DatabaseEngine::of(connection).prepareConnection(connection);
 }
 
+void DatabaseServer::tryConnection(const ServerSettings &settings, const QString &password)
+{
+    const QString name = addConnection(settings, password);
+    QString failure;
+    {
+        QSqlDatabase connection = QSqlDatabase::database(name, false);
+        const bool opened = connection.open();
+        failure = opened ? QString() : sqlErrorText(connection.lastError());
+        connection.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    if (!failure.isNull())
+        throw connectionFailure(settings, failure);
+}
+
 DatabaseServerError DatabaseServer::connectionFailure(const ServerSettings &settings, const QString &serverText)
 {
     using Reason = DatabaseServerError::Reason;

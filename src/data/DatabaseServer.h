@@ -29,6 +29,10 @@ public:
     // datasets prepared on it must be prepared again. Throws as open() does.
     static void reopen(const QString &connectionName);
 
+    // Connects once and leaves at once, to tell whether the settings work;
+    // throws DatabaseServerError as open() does.
+    static void tryConnection(const ServerSettings &settings, const QString &password = {});
+
     // What the user is told when the server did not accept a connection,
     // from libpq's words.
     static DatabaseServerError connectionFailure(const ServerSettings &settings, const QString &serverText);

@@ -1,14 +1,16 @@
 #include "support/MainWindowFixture.h"
 
 #include "dataset/DataSource.h"
+#include "dataset/DatabaseEngine.h"
 
 #include <QLineEdit>
 #include <QSqlQuery>
 #include <QTabWidget>
 #include <QTest>
 
-// The record actions shared by the registers, register by register: what each
-// outcome does to the dataset, the page and the messages the user sees.
+// The record actions shared by the registers, register by register and on
+// both engines: what each outcome does to the dataset, the page and the
+// messages the user sees.
 struct Register
 {
     QString name;
@@ -77,7 +79,7 @@ private:
         MainWindowFixture app;
         Register reg;
 
-        explicit Scene(const Register &r) : reg(r)
+        Scene(const Register &r, MainWindowFixture::Engine engine) : app(engine), reg(r)
         {
             app.exec("DELETE FROM " + reg.table);
             if (reg.table == "sucursales")
@@ -100,7 +102,10 @@ private:
         QStringList storedValues()
         {
             QSqlQuery q(app.dm().connection());
-            q.exec("SELECT " + reg.typedColumn + " FROM " + reg.table + " ORDER BY rowid");
+            const QSqlDatabase db = app.dm().connection();
+            const DatabaseEngine &engine = DatabaseEngine::of(db);
+            q.exec("SELECT " + reg.typedColumn + " FROM " + reg.table + " ORDER BY "
+                   + engine.rowKey(engine.tableColumns(db, reg.table)));
             QStringList out;
             while (q.next())
                 out << q.value(0).toString();
@@ -124,11 +129,20 @@ private:
         }
     };
 
+    static QList<std::pair<QString, MainWindowFixture::Engine>> engines()
+    {
+        return {{QStringLiteral("sqlite"), MainWindowFixture::Engine::Sqlite},
+                {QStringLiteral("postgresql"), MainWindowFixture::Engine::Postgres}};
+    }
+
     static void addRows()
     {
         QTest::addColumn<Register>("reg");
-        for (const Register &r : registers())
-            QTest::newRow(qPrintable(r.name)) << r;
+        QTest::addColumn<MainWindowFixture::Engine>("engine");
+        for (const auto &[engineName, engine] : engines()) {
+            for (const Register &r : registers())
+                QTest::newRow(qPrintable(r.name + u' ' + engineName)) << r << engine;
+        }
     }
 
 private slots:
@@ -136,7 +150,8 @@ private slots:
     void addPutsTheFocusOnTheEditorAndEditing()
     {
         QFETCH(Register, reg);
-        Scene s(reg);
+        QFETCH(MainWindowFixture::Engine, engine);
+        Scene s(reg, engine);
         QVERIFY(QTest::qWaitForWindowActive(&s.app.window()));
         QVERIFY(s.app.trigger(reg.add));
         QCOMPARE(s.dataset().state(), Dataset::State::Insert);
@@ -150,7 +165,8 @@ private slots:
     void saveStoresWhatWasTyped()
     {
         QFETCH(Register, reg);
-        Scene s(reg);
+        QFETCH(MainWindowFixture::Engine, engine);
+        Scene s(reg, engine);
         s.addRow();
         s.type("Segunda");
         QVERIFY(s.app.trigger(reg.save));
@@ -164,7 +180,8 @@ private slots:
     void editThenCancelKeepsTheStoredRow()
     {
         QFETCH(Register, reg);
-        Scene s(reg);
+        QFETCH(MainWindowFixture::Engine, engine);
+        Scene s(reg, engine);
         QVERIFY(s.app.trigger(reg.edit));
         QCOMPARE(s.dataset().state(), Dataset::State::Edit);
         s.type("Cambiada");
@@ -178,7 +195,8 @@ private slots:
     void removeAnsweredNoKeepsRowAndMode()
     {
         QFETCH(Register, reg);
-        Scene s(reg);
+        QFETCH(MainWindowFixture::Engine, engine);
+        Scene s(reg, engine);
         s.app.responder().answerNo();
         QVERIFY(s.app.trigger(reg.remove));
         QCOMPARE(s.app.responder().takeTexts(), QStringList({reg.removeQuestion}));
@@ -190,7 +208,8 @@ private slots:
     void removeAnsweredYesDeletesAndBrowses()
     {
         QFETCH(Register, reg);
-        Scene s(reg);
+        QFETCH(MainWindowFixture::Engine, engine);
+        Scene s(reg, engine);
         s.app.responder().answerYes();
         QVERIFY(s.app.trigger(reg.remove));
         QCOMPARE(s.app.responder().takeTexts(), QStringList({reg.removeQuestion}));
@@ -202,7 +221,8 @@ private slots:
     void saveWhileBrowsingPostsNothing()
     {
         QFETCH(Register, reg);
-        Scene s(reg);
+        QFETCH(MainWindowFixture::Engine, engine);
+        Scene s(reg, engine);
         QVERIFY(!s.app.find<QAction>(reg.save)->isEnabled());
         (s.app.window().*reg.saveHandler)();
         QCOMPARE(s.dataset().state(), Dataset::State::Browse);
@@ -216,10 +236,19 @@ private slots:
     void failedSaveStaysEditingUntilFixed()
     {
         QFETCH(Register, reg);
-        Scene s(reg);
-        s.app.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON %1 WHEN NEW.%2 = 'Mala' "
-                                  "BEGIN SELECT RAISE(ABORT, 'rechazada'); END")
-                       .arg(reg.table, reg.typedColumn));
+        QFETCH(MainWindowFixture::Engine, engine);
+        Scene s(reg, engine);
+        if (engine == MainWindowFixture::Engine::Sqlite) {
+            s.app.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON %1 WHEN NEW.%2 = 'Mala' "
+                                      "BEGIN SELECT RAISE(ABORT, 'rechazada'); END")
+                           .arg(reg.table, reg.typedColumn));
+        } else {
+            s.app.exec(QStringLiteral("CREATE FUNCTION refuse() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                                      "IF NEW.%1 = 'Mala' THEN RAISE EXCEPTION 'rechazada'; END IF; RETURN NEW; END $$")
+                           .arg(reg.typedColumn));
+            s.app.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON %1 FOR EACH ROW EXECUTE FUNCTION refuse()")
+                           .arg(reg.table));
+        }
         s.addRow();
         s.type("Mala");
         QVERIFY(s.app.trigger(reg.save));
@@ -237,17 +266,21 @@ private slots:
     void leavingWithPendingInsert_data()
     {
         QTest::addColumn<Register>("reg");
+        QTest::addColumn<MainWindowFixture::Engine>("engine");
         QTest::addColumn<bool>("answer");
-        for (const Register &r : registers()) {
-            QTest::newRow(qPrintable(r.name + " yes")) << r << true;
-            QTest::newRow(qPrintable(r.name + " no")) << r << false;
+        for (const auto &[engineName, engine] : engines()) {
+            for (const Register &r : registers()) {
+                QTest::newRow(qPrintable(r.name + " yes " + engineName)) << r << engine << true;
+                QTest::newRow(qPrintable(r.name + " no " + engineName)) << r << engine << false;
+            }
         }
     }
     void leavingWithPendingInsert()
     {
         QFETCH(Register, reg);
+        QFETCH(MainWindowFixture::Engine, engine);
         QFETCH(bool, answer);
-        Scene s(reg);
+        Scene s(reg, engine);
         s.addRow();
         s.type("Segunda");
         answer ? s.app.responder().answerYes() : s.app.responder().answerNo();

@@ -2,12 +2,15 @@
 
 #include "dataset/DatabaseError.h"
 #include "dataset/Table.h"
+#include "support/PostgresTestServer.h"
+#include "support/TestServerSettings.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
 
-MainWindowFixture::MainWindowFixture()
-    : m_dm(std::make_unique<TDataModule2>(m_dir.filePath(QStringLiteral("vestamar.db"))))
+MainWindowFixture::MainWindowFixture(Engine engine)
+    : m_engine(engine)
+    , m_dm(openDataModule(engine, m_dir.filePath(QStringLiteral("vestamar.db")), m_serverDatabase))
 {
     m_window = std::make_unique<TfrmVestamar>(m_dm.get());
     m_window->show();
@@ -17,6 +20,22 @@ MainWindowFixture::~MainWindowFixture()
 {
     m_window.reset();
     m_dm.reset();
+    if (!m_serverDatabase.isEmpty())
+        PostgresTestServer::dropDatabase(m_serverDatabase);
+}
+
+std::unique_ptr<TDataModule2> MainWindowFixture::openDataModule(Engine engine, const QString &filePath,
+                                                                QString &serverDatabase)
+{
+    if (engine == Engine::Sqlite)
+        return std::make_unique<TDataModule2>(filePath);
+    const QString missing = PostgresTestServer::missingReason();
+    if (!missing.isEmpty())
+        throw DatabaseError(missing);
+    // Several windows in one test program each get a database of their own.
+    static int made = 0;
+    serverDatabase = PostgresTestServer::createDatabase(QStringLiteral("window%1").arg(++made));
+    return std::make_unique<TDataModule2>(DatabaseLocation::server(TestServerSettings::socket(serverDatabase)));
 }
 
 bool MainWindowFixture::trigger(const QString &actionName)

@@ -10,13 +10,21 @@
 
 #include <memory>
 
-// A real main window over a fresh database in a temporary folder, with its
-// message boxes answered by a scripted responder.
+// A real main window over a fresh database, with its message boxes answered
+// by a scripted responder: a file in a temporary folder, or a new database
+// on the run's PostgreSQL server (scripts/with-postgres), dropped afterwards,
+// so that one test runs a page on both engines.
 class MainWindowFixture
 {
 public:
-    MainWindowFixture();
+    enum class Engine { Sqlite, Postgres };
+
+    explicit MainWindowFixture(Engine engine = Engine::Sqlite);
     ~MainWindowFixture();
+
+    Engine engine() const { return m_engine; }
+    // The server database's name; empty on SQLite.
+    QString serverDatabase() const { return m_serverDatabase; }
 
     TfrmVestamar &window() { return *m_window; }
     TDataModule2 &dm() { return *m_dm; }
@@ -34,8 +42,14 @@ public:
     void reopenTables();
 
 private:
+    static std::unique_ptr<TDataModule2> openDataModule(Engine engine, const QString &filePath, QString &serverDatabase);
+
+    Engine m_engine;
+    QString m_serverDatabase;
     QTemporaryDir m_dir;
     ScriptedResponder m_responder;
     std::unique_ptr<TDataModule2> m_dm;
     std::unique_ptr<TfrmVestamar> m_window;
 };
+
+Q_DECLARE_METATYPE(MainWindowFixture::Engine)
