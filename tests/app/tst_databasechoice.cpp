@@ -9,6 +9,9 @@
 #include "support/TestServerSettings.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QStandardPaths>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -259,7 +262,7 @@ private slots:
         QVERIFY(app.trigger("EditClient"));
         auto *surname = app.find<QLineEdit>("cxDBTextEditNombre2Cliente");
         surname->clear();
-        QTest::keyClicks(surname, "Después");
+        QTest::keyClicks(surname, "Nueva");
 
         QSqlQuery pid(app.dm().connection());
         QVERIFY(pid.exec(QStringLiteral("SELECT pg_backend_pid()")) && pid.next());
@@ -280,7 +283,7 @@ private slots:
             QVERIFY(app.trigger("SaveClient"));
             QCOMPARE(app.responder().takeTexts(), QStringList({connectionLostMessage()}));
             QCOMPARE(clients.state(), Dataset::State::Edit);
-            QCOMPARE(surname->text(), QStringLiteral("Después"));
+            QCOMPARE(surname->text(), QStringLiteral("Nueva"));
             QVERIFY(app.find<QAction>("SaveClient")->isEnabled());
             connection.setPort(port);
         }
@@ -290,7 +293,7 @@ private slots:
         QCOMPARE(app.window().statusBar()->currentMessage(), QStringLiteral("Se ha restablecido la conexión con el servidor."));
         QSqlQuery stored(app.dm().connection());
         QVERIFY(stored.exec(QStringLiteral("SELECT apellidos FROM clientes")) && stored.next());
-        QCOMPARE(stored.value(0).toString(), QStringLiteral("Después"));
+        QCOMPARE(stored.value(0).toString(), QStringLiteral("Nueva"));
     }
 };
 
