@@ -52,7 +52,7 @@ private:
     {
         MainWindowFixture app;
 
-        Scene()
+        explicit Scene(MainWindowFixture::Engine engine = MainWindowFixture::Engine::Sqlite) : app(engine)
         {
             app.exec("INSERT INTO empresas (codigo, nombre, domicilio, poblacion, provincia, cod_pos, cif) VALUES "
                      "(1, 'Alfa SL', 'C/ Mayor 1', 'Madrid', 'Madrid', '28001', 'B11111111'), "
@@ -125,6 +125,13 @@ private slots:
 
     // Every test starts as a user who never saved a bill.
     void init() { QFile::remove(storeFile()); }
+
+    static void addEngines()
+    {
+        QTest::addColumn<MainWindowFixture::Engine>("engine");
+        QTest::newRow("sqlite") << MainWindowFixture::Engine::Sqlite;
+        QTest::newRow("postgresql") << MainWindowFixture::Engine::Postgres;
+    }
 
     void addProposesTheRememberedCompanyAndCurrency_data()
     {
@@ -207,9 +214,11 @@ private slots:
     }
 
     // The amount typed as the user types it, with a point for the decimals.
+    void saveStoresTheSnapshotAndRemembersCompanyAndCurrency_data() { addEngines(); }
     void saveStoresTheSnapshotAndRemembersCompanyAndCurrency()
     {
-        Scene s;
+        QFETCH(MainWindowFixture::Engine, engine);
+        Scene s(engine);
         QVERIFY(s.app.trigger("AddLetra"));
         s.bill().setFieldValue("cod_cliente", 5);
         s.bill().setFieldValue("cod_empresa", 3);
@@ -498,9 +507,11 @@ private slots:
 
     // A saved bill keeps what it was saved with until it is saved again; each
     // save stamps its own time.
+    void savedBillKeepsItsSnapshotUntilSavedAgain_data() { addEngines(); }
     void savedBillKeepsItsSnapshotUntilSavedAgain()
     {
-        Scene s;
+        QFETCH(MainWindowFixture::Engine, engine);
+        Scene s(engine);
         s.addBill(QVariant::fromValue(Money::fromUnits(21000)));
         QVERIFY(s.app.trigger("SaveLetra"));
         s.app.exec("UPDATE clientes SET nombre = 'Eva', domicilio = 'C/ Nueva 9'");
