@@ -38,6 +38,24 @@ bool installQtSpanishTranslations(QApplication &app)
     return QApplication::installTranslator(translator);
 }
 
+std::unique_ptr<TDataModule2> openDataModule(const DatabaseLocation &location, const PasswordQuestion &askPassword)
+{
+    QString password;
+    for (;;) {
+        try {
+            return std::make_unique<TDataModule2>(location, password);
+        } catch (const DatabaseServerError &error) {
+            if (error.reason() != DatabaseServerError::Reason::PasswordRefused)
+                throw;
+            const std::optional<QString> typed =
+                askPassword(location.serverSettings(), password.isEmpty() ? QString() : error.message());
+            if (!typed)
+                return nullptr;
+            password = *typed;
+        }
+    }
+}
+
 DatabaseLocation startUpLocation(const CommandLine &line)
 {
     DatabaseLocation location = line.database().value_or(DatabaseLocation());
@@ -51,27 +69,6 @@ DatabaseLocation startUpLocation(const CommandLine &line)
 }
 
 namespace {
-
-// The password is asked for as long as the server refuses the one given
-// (none at first: libpq looks in the user's password file); nothing when
-// the user gives up.
-std::unique_ptr<TDataModule2> openWithPassword(const DatabaseLocation &location)
-{
-    QString password;
-    for (;;) {
-        try {
-            return std::make_unique<TDataModule2>(location, password);
-        } catch (const DatabaseServerError &error) {
-            if (error.reason() != DatabaseServerError::Reason::PasswordRefused)
-                throw;
-            const std::optional<QString> typed =
-                askServerPassword(location.serverSettings(), password.isEmpty() ? QString() : error.message());
-            if (!typed)
-                return nullptr;
-            password = *typed;
-        }
-    }
-}
 
 // No window shows on the command line: a database that cannot be used is
 // told on the standard error.
@@ -107,7 +104,9 @@ int runVestamar(QApplication &app, const CommandLine &line)
     std::unique_ptr<TfrmVestamar> window;
     try {
         makeExecutableFolderCurrent();
-        dataModule = openWithPassword(startUpLocation(line));
+        dataModule = openDataModule(startUpLocation(line), [](const ServerSettings &settings, const QString &failure) {
+            return askServerPassword(settings, failure);
+        });
         if (!dataModule)
             return 1;
         window = std::make_unique<TfrmVestamar>(dataModule.get());

@@ -2,7 +2,14 @@
 
 #include "app/CommandLine.h"
 
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
 class QApplication;
+class TDataModule2;
 
 // Start-up after the application object: the Spanish locale (decimal comma),
 // the title, the executable's folder as the
@@ -16,6 +23,15 @@ int runVestamar(QApplication &app, const CommandLine &line = CommandLine());
 // The database of --database, or else the one the user chose in "Base de
 // datos...", or else the file ProgramFolders chooses (given as its path).
 DatabaseLocation startUpLocation(const CommandLine &line);
+
+// The password of a server's user, or nothing when the user gives up;
+// failure is why the last one was refused (empty the first time).
+using PasswordQuestion = std::function<std::optional<QString>(const ServerSettings &settings, const QString &failure)>;
+
+// The data module on location. While the server refuses the password (none
+// at first: libpq looks in the user's password file), askPassword is asked
+// for one; nothing when it gives none. Throws DatabaseError otherwise.
+std::unique_ptr<TDataModule2> openDataModule(const DatabaseLocation &location, const PasswordQuestion &askPassword);
 
 // Makes the executable's folder the current one, so the database beside the
 // program is found whatever folder it was started from. Throws DatabaseError

@@ -4,6 +4,8 @@
 #include "data/ProgramFolders.h"
 #include "dataset/ConnectionLoss.h"
 #include "dataset/DataSource.h"
+#include "dataset/DatabaseError.h"
+#include "dataset/Table.h"
 #include "support/MainWindowFixture.h"
 #include "support/PostgresTestServer.h"
 #include "support/TestServerSettings.h"
@@ -241,6 +243,55 @@ private slots:
         QCOMPARE(::startUpLocation(CommandLine::parse({"vestamar"})), office);
         QCOMPARE(::startUpLocation(CommandLine::parse({"vestamar", "--database", "/srv/otra.db"})),
                  DatabaseLocation::file(QStringLiteral("/srv/otra.db")));
+    }
+
+    // The password is asked for while the server refuses the one given; the
+    // second question says why the first answer failed.
+    void passwordAskedWhileRefused_data()
+    {
+        QTest::addColumn<QStringList>("answers");
+        QTest::addColumn<bool>("opened");
+        QTest::newRow("right at the second try") << QStringList({"equivocada", "<right>"}) << true;
+        QTest::newRow("given up") << QStringList({"<none>"}) << false;
+    }
+    void passwordAskedWhileRefused()
+    {
+        QFETCH(QStringList, answers);
+        QFETCH(bool, opened);
+        QTemporaryDir home;
+        qputenv("PGPASSFILE", home.filePath(QStringLiteral("no-pgpass")).toLocal8Bit());
+        static int made = 0;
+        const QString database = PostgresTestServer::createDatabase(QStringLiteral("password%1").arg(++made));
+        TestServerSettings::giveToTcpUser(database);
+        const ServerSettings server = TestServerSettings::tcp(database);
+        QStringList failures;
+        std::unique_ptr<TDataModule2> dm;
+        try {
+            dm = openDataModule(DatabaseLocation::server(server), [&](const ServerSettings &asked, const QString &failure) {
+                std::optional<QString> answer;
+                if (asked == server && !answers.isEmpty()) {
+                    const QString next = answers.takeFirst();
+                    if (next != u"<none>")
+                        answer = next == u"<right>" ? TestServerSettings::tcpPassword() : next;
+                }
+                failures.append(failure);
+                return answer;
+            });
+        } catch (const DatabaseError &error) {
+            QFAIL(qPrintable(error.message()));
+        }
+        QCOMPARE(bool(dm), opened);
+        QVERIFY(answers.isEmpty());
+        const QString refused = QStringLiteral("El servidor 127.0.0.1:%1 no acepta la contraseña del usuario "
+                                               "vestamar_oficina: escríbala de nuevo o revise el archivo de "
+                                               "contraseñas de PostgreSQL (~/.pgpass).")
+                                    .arg(server.port);
+        QCOMPARE(failures, opened ? QStringList({QString(), refused}) : QStringList({QString()}));
+        if (dm)
+            QCOMPARE(dm->ADOTableMoneda->recordCount(), 1);
+        dm.reset();
+        qunsetenv("PGPASSFILE");
+        PostgresTestServer::dropDatabase(database);
     }
 
     // The server ends the clerk's session between the edit and the save.
