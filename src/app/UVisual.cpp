@@ -238,6 +238,8 @@ void TfrmVestamar::setupDatabaseEntries()
             if (dm->reconnectIfLost())
                 statusBar()->showMessage(QStringLiteral("Se ha restablecido la conexión con el servidor."));
         } catch (const DatabaseError &) {
+            // The server is still away: the command itself meets the lost
+            // connection and tells the user.
         }
     });
 }
