@@ -211,9 +211,9 @@ const QString ServerBackups = QStringLiteral("La base de datos está en un servi
 } // namespace
 
 // What is in use, the entry that chooses it, and the file's backups, which a
-// server's database does not have. A command after the server dropped the
-// connection finds it opened again; while the server is still away, the
-// command meets the lost connection and says so.
+// server's database does not have. A command after one that found the
+// server connection dropped finds it opened again; while the server is still
+// away, the command meets the lost connection and says so.
 void TfrmVestamar::setupDatabaseEntries()
 {
     auto *choose = new QAction(QStringLiteral("&Base de datos..."), this);

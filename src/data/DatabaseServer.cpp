@@ -158,6 +158,9 @@ void DatabaseServer::open(const QString &connectionName, const QList<SchemaMigra
 void DatabaseServer::reopen(const QString &connectionName)
 {
     QSqlDatabase connection = QSqlDatabase::database(connectionName, false);
+    // While the server is still away the dropped connection stays as it is,
+    // so that every statement on it keeps saying that it was lost.
+    tryConnection(settingsOf(connection), connection.password());
     connection.close();
     openConnection(connection);
     DatabaseEngine::of(connection).prepareConnection(connection);

@@ -26,7 +26,8 @@ public:
     static void open(const QString &connectionName, const QList<SchemaMigration> &steps);
 
     // Opens a connection again after the server dropped it; what the
-    // datasets prepared on it must be prepared again. Throws as open() does.
+    // datasets prepared on it must be prepared again. Throws as open() does,
+    // leaving the connection untouched, while the server cannot be reached.
     static void reopen(const QString &connectionName);
 
     // Connects once and leaves at once, to tell whether the settings work;

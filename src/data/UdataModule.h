@@ -59,12 +59,12 @@ public:
     // Throws DatabaseError as construction does; the datasets stay closed then.
     void openDatabase();
 
-    // When the server dropped the connection (restarted, or the session was
-    // ended), opens it again and prepares the datasets' statements anew,
-    // keeping their current rows and pending changes; true then. Nothing is
-    // done, at the cost of one round trip, while the connection works, and
-    // nothing at all on a file. Throws DatabaseServerError while the server
-    // is still out of reach.
+    // When a statement found that the server dropped the connection
+    // (restarted, or the session was ended), opens it again and prepares
+    // the datasets' statements anew, keeping their current rows and pending
+    // changes; true then. Nothing is done, and nothing sent to the server,
+    // otherwise. Throws DatabaseServerError while the server is still out of
+    // reach, leaving the connection as it was.
     bool reconnectIfLost();
 
     // Stores typed text into the bill's amount: "." is read as the decimal

@@ -2,7 +2,6 @@
 
 #include <QSqlDatabase>
 #include <QSqlError>
-#include <QSqlQuery>
 
 bool isConnectionLossError(const QSqlError &error)
 {
@@ -23,15 +22,9 @@ bool isConnectionLossError(const QSqlError &error)
 
 bool isConnectionLost(const QSqlDatabase &connection)
 {
-    if (connection.driverName() != QLatin1String("QPSQL"))
-        return false;
-    if (!connection.isOpen())
-        return true;
-    QSqlQuery probe(connection);
-    if (probe.exec(QStringLiteral("SELECT 1")))
-        return false;
-    // A transaction that failed refuses every statement on a live connection.
-    return !probe.lastError().nativeErrorCode().startsWith(QLatin1String("25"));
+    // QPSQL tells its connection open from libpq's status, which turns bad
+    // at the first statement the dropped session refuses: no round trip.
+    return connection.driverName() == QLatin1String("QPSQL") && !connection.isOpen();
 }
 
 QString connectionLostMessage()

@@ -12,8 +12,8 @@ class QSqlError;
 // True when the error says the server connection is gone.
 bool isConnectionLossError(const QSqlError &error);
 
-// Asks the server (one round trip) whether the connection still works;
-// false at once for a connection that is no server's.
+// True once a statement found the server connection dropped; never for a
+// connection that is no server's. Nothing is sent to the server.
 bool isConnectionLost(const QSqlDatabase &connection);
 
 // What the user is told: the change is still on the screen.

@@ -294,15 +294,15 @@ private slots:
         PostgresTestServer::dropDatabase(database);
     }
 
-    // The server ends the clerk's session between the edit and the save.
-    // Back at once, the save reconnects and goes through. Still away (its
-    // port refuses), the save says so in Spanish and the typed text stays;
-    // saving again once it is back reconnects and stores it.
+    // The server ends the clerk's session between the edit and the save: the
+    // save says so in Spanish and the typed text stays. Saving again once
+    // the server is back reconnects and stores it; while it is still away
+    // (its port refuses), the save says so again.
     void connectionLostWhileEditing_data()
     {
         QTest::addColumn<bool>("serverAway");
         QTest::newRow("server back at once") << false;
-        QTest::newRow("server away until the second save") << true;
+        QTest::newRow("server away at the second save") << true;
     }
     void connectionLostWhileEditing()
     {
@@ -324,18 +324,21 @@ private slots:
             QVERIFY(end.exec(QStringLiteral("SELECT pg_terminate_backend(%1)").arg(pid.value(0).toLongLong())));
         }
         QSqlDatabase::removeDatabase(QStringLiteral("other clerk"));
-        QTRY_VERIFY(isConnectionLost(app.dm().connection()));
 
         Dataset &clients = *app.dm().DataSourceCliente->dataset();
-        QSqlDatabase connection = app.dm().connection();
-        const int port = connection.port();
-        if (serverAway) {
-            connection.setPort(1);
+        const auto saveFailsKeepingTheEdit = [&] {
             QVERIFY(app.trigger("SaveClient"));
             QCOMPARE(app.responder().takeTexts(), QStringList({connectionLostMessage()}));
             QCOMPARE(clients.state(), Dataset::State::Edit);
             QCOMPARE(surname->text(), QStringLiteral("Nueva"));
             QVERIFY(app.find<QAction>("SaveClient")->isEnabled());
+        };
+        saveFailsKeepingTheEdit();
+        QSqlDatabase connection = app.dm().connection();
+        const int port = connection.port();
+        if (serverAway) {
+            connection.setPort(1);
+            saveFailsKeepingTheEdit();
             connection.setPort(port);
         }
         QVERIFY(app.trigger("SaveClient"));

@@ -295,6 +295,8 @@ private slots:
         QVERIFY(pid.exec(QStringLiteral("SELECT pg_backend_pid()")) && pid.next());
         QCOMPARE(onServer(database, {QStringLiteral("SELECT pg_terminate_backend(%1)").arg(pid.value(0).toLongLong())}).toBool(),
                  true);
+        // Nothing is known before a statement meets the dropped session.
+        QVERIFY(!isConnectionLost(dm.connection()));
 
         try {
             clients.post();
