@@ -239,11 +239,12 @@ void report(const LocalToServerCopy::Progress &progress, const QString &table, q
         throw OperationAborted();
 }
 
-// The file's rows in the order they were written, so that the hidden key
-// of a table without an integer primary key keeps their order.
 // The prepared INSERTs outlive the server's transaction: the driver frees
 // them on the server, which it cannot do in a transaction a failure aborted.
 using PreparedInserts = std::list<QSqlQuery>;
+
+// The file's rows in the order they were written, so that the hidden key
+// of a table without an integer primary key keeps their order.
 
 void copyTable(const QSqlDatabase &source, const QSqlDatabase &server, const SchemaTable &table, qint64 total,
                const LocalToServerCopy::Progress &progress, PreparedInserts &inserts)
