@@ -7,6 +7,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QProgressDialog>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -187,6 +189,30 @@ private slots:
                                                                "datos locales al servidor.")});
         QVERIFY(m_clients->isEditing());
         QCOMPARE(count(server(), QStringLiteral("clientes")), 0);
+    }
+
+    // A file written before its version was recorded is brought up to date
+    // as the program does on opening it (keeping its copy), then copied.
+    void olderFileUpgradedFirst()
+    {
+        const QString older = m_dir.filePath(QStringLiteral("antiguo.db"));
+        QVERIFY(QFile::copy(m_localPath, older));
+        {
+            QSqlDatabase file = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("older"));
+            file.setDatabaseName(older);
+            QVERIFY(file.open());
+            exec(file, QStringLiteral("ALTER TABLE vencimientos DROP COLUMN impreso"));
+            exec(file, QStringLiteral("PRAGMA user_version = 0"));
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("older"));
+        ScriptedResponder responder;
+        responder.nextFileName(older);
+        responder.answerYes();
+        command().run();
+        QCOMPARE(responder.messages().last().kind, MessageKind::Information);
+        QVERIFY2(responder.messages().last().text.contains(QStringLiteral("\nclientes: 700 de 700")),
+                 qPrintable(responder.texts().last()));
+        QVERIFY(QFileInfo::exists(older + QStringLiteral(".v1.bak")));
     }
 
     void missingFileRefused()
