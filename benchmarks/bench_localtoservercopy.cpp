@@ -17,6 +17,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 
 namespace {
 
@@ -94,6 +95,7 @@ int main(int argc, char *argv[])
         QHash<QString, double> seconds;
         QElapsedTimer total;
         total.start();
+        const std::clock_t processorAtStart = std::clock();
         const QList<CopiedTable> counts = LocalToServerCopy::copy(
             QSqlDatabase::database(local), server, [&](const QString &table, qint64 done, qint64 rows) {
                 if (done == 0)
@@ -103,6 +105,7 @@ int main(int argc, char *argv[])
                 return true;
             });
         const double elapsed = total.nsecsElapsed() / 1e9;
+        const double processor = double(std::clock() - processorAtStart) / CLOCKS_PER_SEC;
         qint64 rows = 0;
         for (const CopiedTable &count : counts) {
             rows += count.serverRows;
@@ -114,6 +117,7 @@ int main(int argc, char *argv[])
         }
         std::printf("whole copy     %8lld rows in %6.2f s: %9.0f rows/s (checks, counts and commit included)\n",
                     static_cast<long long>(rows), elapsed, rows / elapsed);
+        std::printf("processor time of the program itself (reading, checking, sending): %.2f s\n", processor);
     } catch (const DatabaseError &error) {
         fail(error.message());
     }

@@ -30,8 +30,8 @@ QString summary(const QList<CopiedTable> &counts)
     QStringList lines;
     for (const CopiedTable &count : counts)
         lines.append(QStringLiteral("%1: %2 de %3").arg(count.table, rows(count.serverRows), rows(count.sourceRows)));
-    return QStringLiteral("Se han copiado los datos locales al servidor. Filas en el servidor de las del archivo "
-                          "local:\n%1")
+    return QStringLiteral("Se han copiado los datos locales al servidor (filas copiadas de las que tiene el archivo "
+                          "local):\n%1")
         .arg(lines.join(u'\n'));
 }
 
