@@ -11,8 +11,11 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
+#include <future>
 #include <limits>
+#include <memory>
 #include <utility>
 
 namespace {
@@ -295,6 +298,42 @@ private slots:
                      qPrintable(error.message()));
         }
         QCOMPARE(contentsOf(server(), source()), before);
+    }
+
+    // A clerk saving a client on the server while the copy starts: the copy
+    // waits for the save, then finds the database no longer empty, rather
+    // than mixing the two.
+    void waitsForAClerkSavingMeanwhile()
+    {
+        fillEveryTable();
+        std::promise<void> saving;
+        std::future<void> started = saving.get_future();
+        const QString database = m_serverDatabase;
+        std::unique_ptr<QThread> clerk(QThread::create([&saving, database] {
+            {
+                QSqlDatabase other = PostgresTestServer::connection(QStringLiteral("clerk"), database);
+                other.open();
+                QSqlQuery(other).exec(QStringLiteral("BEGIN"));
+                QSqlQuery(other).exec(QStringLiteral("INSERT INTO clientes (nombre) VALUES ('Del otro')"));
+                saving.set_value();
+                QThread::msleep(1000);
+                QSqlQuery(other).exec(QStringLiteral("COMMIT"));
+                other.close();
+            }
+            QSqlDatabase::removeDatabase(QStringLiteral("clerk"));
+        }));
+        clerk->start();
+        started.wait();
+        try {
+            LocalToServerCopy::copy(source(), server());
+            QFAIL("the copy went through beside another clerk's client");
+        } catch (const DatabaseError &error) {
+            QVERIFY2(error.message().contains(QStringLiteral("ya tiene datos (en la tabla clientes)")),
+                     qPrintable(error.message()));
+        }
+        QVERIFY(clerk->wait(10000));
+        QCOMPARE(scalar(server(), QStringLiteral("SELECT count(*) FROM clientes")).toInt(), 1);
+        QCOMPARE(scalar(server(), QStringLiteral("SELECT count(*) FROM vestamar")).toInt(), 0);
     }
 
     // Whatever stops the copy half way, nothing of it stays on the server:
