@@ -358,6 +358,8 @@ QList<CopiedTable> LocalToServerCopy::copy(const QSqlDatabase &source, const QSq
         QString reason = error.message().trimmed();
         if (!reason.endsWith(u'.'))
             reason += u'.';
+        if (!reason.isEmpty())
+            reason[0] = reason[0].toLower();
         throw DatabaseError(QStringLiteral("No se han copiado los datos al servidor: %1 La base de datos del servidor "
                                            "no se ha modificado.")
                                 .arg(reason));

@@ -346,7 +346,7 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("a row the server refuses")
             << "INSERT INTO bancos (codigo, nombre) VALUES (NULL, 'Sin código')" << false
-            << "El servidor no admite las filas de la tabla bancos";
+            << "el servidor no admite las filas de la tabla bancos";
         QTest::newRow("text in a number column")
             << "INSERT INTO posicionelementos (formato, objeto) VALUES ('cinco', 'x')" << false
             << "tiene en la columna formato el valor «cinco», que no es un número entero";
