@@ -336,6 +336,44 @@ private slots:
         QCOMPARE(scalar(server(), QStringLiteral("SELECT count(*) FROM vestamar")).toInt(), 0);
     }
 
+    // A clerk whose change stays open gives the copy up after a short wait,
+    // with words a clerk understands.
+    void givesUpOnAChangeLeftOpen()
+    {
+        fillEveryTable();
+        std::promise<void> saving;
+        std::future<void> started = saving.get_future();
+        std::promise<void> copyDone;
+        std::future<void> finished = copyDone.get_future();
+        const QString database = m_serverDatabase;
+        std::unique_ptr<QThread> clerk(QThread::create([&saving, &finished, database] {
+            {
+                QSqlDatabase other = PostgresTestServer::connection(QStringLiteral("clerk"), database);
+                other.open();
+                QSqlQuery(other).exec(QStringLiteral("BEGIN"));
+                QSqlQuery(other).exec(QStringLiteral("INSERT INTO clientes (nombre) VALUES ('Del otro')"));
+                saving.set_value();
+                finished.wait();
+                QSqlQuery(other).exec(QStringLiteral("ROLLBACK"));
+                other.close();
+            }
+            QSqlDatabase::removeDatabase(QStringLiteral("clerk"));
+        }));
+        clerk->start();
+        started.wait();
+        QString message;
+        try {
+            LocalToServerCopy::copy(source(), server());
+        } catch (const DatabaseError &error) {
+            message = error.message();
+        }
+        copyDone.set_value();
+        QVERIFY(clerk->wait(10000));
+        QCOMPARE(message, QStringLiteral("Otro usuario está modificando la base de datos del servidor; inténtelo de "
+                                         "nuevo en unos momentos."));
+        QCOMPARE(scalar(server(), QStringLiteral("SELECT count(*) FROM vestamar")).toInt(), 0);
+    }
+
     // Whatever stops the copy half way, nothing of it stays on the server:
     // the reference rows are there as the schema made them, no other row,
     // and auto-numbers start where they did.
