@@ -55,6 +55,7 @@ public:
     void BaseDatos1Click();
     void CopiaSeguridad1Click();
     void RestaurarCopia1Click();
+    void CopiarDatosServidor1Click();
     void Salir1Click();
     void dxBarButton8Click();
     void Clientes1Click();
