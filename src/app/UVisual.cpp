@@ -46,10 +46,7 @@ TfrmVestamar::TfrmVestamar(TDataModule2 *dataModule, QWidget *parent)
     FormCreate();
 }
 
-TfrmVestamar::~TfrmVestamar()
-{
-    setHandlerPreamble({});
-}
+TfrmVestamar::~TfrmVestamar() = default;
 
 void TfrmVestamar::FormCreate()
 {
@@ -236,7 +233,7 @@ void TfrmVestamar::setupDatabaseEntries()
             entry->setStatusTip(ServerBackups);
         }
     }
-    setHandlerPreamble([this] {
+    addHandlerPreamble(this, [this] {
         try {
             if (dm->reconnectIfLost())
                 statusBar()->showMessage(QStringLiteral("Se ha restablecido la conexión con el servidor."));

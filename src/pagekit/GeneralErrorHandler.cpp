@@ -4,26 +4,46 @@
 #include "dataset/OperationAborted.h"
 #include "dataset/DatabaseError.h"
 
+#include <QList>
+#include <QObject>
+#include <QPointer>
+
 namespace {
 
-std::function<void()> &preamble()
+struct Preamble
 {
-    static std::function<void()> function;
-    return function;
+    QPointer<QObject> owner;
+    std::function<void()> function;
+};
+
+QList<Preamble> &preambles()
+{
+    static QList<Preamble> list;
+    return list;
+}
+
+void runPreambles()
+{
+    preambles().removeIf([](const Preamble &preamble) { return preamble.owner.isNull(); });
+    // A copy: a preamble may open or close a window.
+    const QList<Preamble> current = preambles();
+    for (const Preamble &preamble : current) {
+        if (preamble.owner)
+            preamble.function();
+    }
 }
 
 } // namespace
 
-void setHandlerPreamble(const std::function<void()> &function)
+void addHandlerPreamble(QObject *owner, const std::function<void()> &preamble)
 {
-    preamble() = function;
+    preambles().append({owner, preamble});
 }
 
 void runGuarded(const std::function<void()> &handler)
 {
     try {
-        if (preamble())
-            preamble()();
+        runPreambles();
         handler();
     } catch (const OperationAborted &) {
         // The user already knows, or there is nothing to say.

@@ -298,16 +298,23 @@ private slots:
     // save says so in Spanish and the typed text stays. Saving again once
     // the server is back reconnects and stores it; while it is still away
     // (its port refuses), the save says so again.
+    // Another window of the process, opened and closed meanwhile, leaves
+    // the first one's reconnection in place.
     void connectionLostWhileEditing_data()
     {
         QTest::addColumn<bool>("serverAway");
-        QTest::newRow("server back at once") << false;
-        QTest::newRow("server away at the second save") << true;
+        QTest::addColumn<bool>("otherWindow");
+        QTest::newRow("server back at once") << false << false;
+        QTest::newRow("server away at the second save") << true << false;
+        QTest::newRow("another window came and went") << false << true;
     }
     void connectionLostWhileEditing()
     {
         QFETCH(bool, serverAway);
+        QFETCH(bool, otherWindow);
         MainWindowFixture app(MainWindowFixture::Engine::Postgres);
+        if (otherWindow)
+            TfrmVestamar other(&app.dm());
         app.exec(QStringLiteral("INSERT INTO clientes (nombre, apellidos) VALUES ('Ana', 'Antes')"));
         QVERIFY(app.trigger("GoCliente"));
         QVERIFY(app.trigger("EditClient"));
