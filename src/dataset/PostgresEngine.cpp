@@ -2,6 +2,7 @@
 
 #include "dataset/DatabaseError.h"
 #include "dataset/JetDialect.h"
+#include "dataset/PostgresDomainColumns.h"
 #include "dataset/SqlErrorText.h"
 
 #include <QSqlError>
@@ -147,12 +148,14 @@ QString PostgresEngine::translateJet(const QString &jetStatement) const
 
 QStringList PostgresEngine::resultTypes(const QSqlQuery &query, int count) const
 {
-    // The server names a result column's base type only, never its domain:
-    // an amount or a date read through a query comes as its stored integer
-    // or text.
     QStringList types;
     const QSqlRecord record = query.record();
     for (int i = 0; i < count; ++i) {
+        const QString declared = PostgresDomainColumns::declaredType(query, i);
+        if (!declared.isEmpty()) {
+            types.append(declared);
+            continue;
+        }
         switch (record.field(i).metaType().id()) {
         case QMetaType::LongLong:
         case QMetaType::Int:
