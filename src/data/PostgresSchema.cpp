@@ -88,6 +88,38 @@ QVariant scalar(const QSqlDatabase &connection, const QString &statement)
     return query.value(0);
 }
 
+// A code written by hand (a clerk's typed code, a copied database, a code
+// changed) moves the identity's sequence past it, whichever connection or
+// path wrote it, so the next automatic code is free. The check runs once
+// per statement over the rows it wrote. A value is drawn before the
+// sequence is set, so it never moves back below a code another clerk drew
+// meanwhile.
+QStringList followingCodes(const Identity &identity)
+{
+    const QString function = QStringLiteral("vestamar_siguiente_%1").arg(identity.table);
+    QStringList statements{
+        QStringLiteral(R"(CREATE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS $body$
+DECLARE
+    codes regclass := pg_get_serial_sequence('%2', '%3')::regclass;
+    highest bigint := (SELECT max(%3) FROM written);
+BEGIN
+    IF highest > coalesce(pg_sequence_last_value(codes), 0) THEN
+        IF nextval(codes) < highest THEN
+            PERFORM setval(codes, highest);
+        END IF;
+    END IF;
+    RETURN NULL;
+END
+$body$)").arg(function, identity.table, identity.column),
+    };
+    for (const QString &event : {QStringLiteral("INSERT"), QStringLiteral("UPDATE")}) {
+        statements.append(QStringLiteral("CREATE TRIGGER %1_%2 AFTER %3 ON %4 REFERENCING NEW TABLE AS written "
+                                         "FOR EACH STATEMENT EXECUTE FUNCTION %1()")
+                              .arg(function, event.toLower(), event, identity.table));
+    }
+    return statements;
+}
+
 } // namespace
 
 QStringList PostgresSchema::domainStatements()
@@ -125,6 +157,7 @@ QStringList PostgresSchema::statements(const QString &sqliteScript, int version)
                                      "COALESCE((SELECT max(%2) FROM %1), 1), "
                                      "(SELECT max(%2) FROM %1) IS NOT NULL)")
                           .arg(identity.table, identity.column));
+        result.append(followingCodes(identity));
     }
     result.append(QStringLiteral("CREATE TABLE vestamar_version (version INTEGER NOT NULL)"));
     result.append(QStringLiteral("INSERT INTO vestamar_version (version) VALUES (%1)").arg(version));

@@ -12,7 +12,8 @@
 //     column's kind back as it does on SQLite;
 //   - INTEGER is BIGINT, SQLite's integers being 64-bit; REAL is DOUBLE PRECISION;
 //   - an INTEGER PRIMARY KEY is an identity column whose sequence continues
-//     after the highest code already there;
+//     after the highest code already there, and after any code written by
+//     hand later (a trigger per table), so automatic codes never collide;
 //   - a table without one gets the hidden identity column vestamar_fila the
 //     datasets page it by, as SQLite's rowid;
 //   - the schema version is the one row of the table vestamar_version.

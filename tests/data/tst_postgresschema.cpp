@@ -92,6 +92,49 @@ private slots:
         QCOMPARE(PostgresSchema::storedVersion(db()), 4);
         QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM clientes")).toInt(), 1);
     }
+
+    // Codes written by hand on one connection, automatic ones on another (two
+    // clerks): the automatic code always follows the highest code written,
+    // whether inserted or changed, committed or not.
+    void typedCodesMoveTheAutoNumbers()
+    {
+        {
+            QSqlDatabase other = PostgresTestServer::connection(QStringLiteral("other"), m_database);
+            QVERIFY2(other.open(), qPrintable(other.lastError().text()));
+            const auto automatic = [](const QSqlDatabase &connection, const QString &table) {
+                QSqlQuery query(connection);
+                if (!query.exec(QStringLiteral("INSERT INTO %1 (nombre) VALUES ('automático') RETURNING codigo").arg(table))
+                    || !query.next())
+                    return qint64(-1);
+                return query.value(0).toLongLong();
+            };
+            const QString clients = QStringLiteral("clientes");
+
+            exec(QStringLiteral("INSERT INTO clientes (codigo, nombre) VALUES (500, 'tecleado')"));
+            QCOMPARE(automatic(other, clients), qint64(501));
+            QCOMPARE(automatic(db(), clients), qint64(502));
+            exec(QStringLiteral("INSERT INTO clientes (codigo, nombre) VALUES (20, 'por debajo')"));
+            QCOMPARE(automatic(other, clients), qint64(503));
+            exec(QStringLiteral("UPDATE clientes SET codigo = 900 WHERE codigo = 20"));
+            QCOMPARE(automatic(other, clients), qint64(901));
+
+            // Several rows in one statement, as a copy writes them.
+            exec(QStringLiteral("INSERT INTO empresas (codigo, nombre) VALUES (7, 'a'), (70, 'b'), (9, 'c')"));
+            QCOMPARE(automatic(other, QStringLiteral("empresas")), qint64(71));
+
+            // Both clerks inside their own transactions, one typing a code.
+            QVERIFY(db().transaction());
+            QVERIFY(other.transaction());
+            exec(QStringLiteral("INSERT INTO clientes (codigo, nombre) VALUES (1000, 'tecleado')"));
+            QCOMPARE(automatic(other, clients), qint64(1001));
+            QCOMPARE(automatic(db(), clients), qint64(1002));
+            QVERIFY(other.commit());
+            QVERIFY(db().commit());
+            QCOMPARE(scalar(QStringLiteral("SELECT count(*) = count(DISTINCT codigo) FROM clientes")), QVariant(true));
+            other.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("other"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestPostgresSchema)
