@@ -41,7 +41,7 @@ QString columnDefinition(const QString &definition, const QString &table, QList<
         else if (type == u"REAL")
             native = QStringLiteral("DOUBLE PRECISION");
         else if (type == u"TEXT")
-            native = QStringLiteral("TEXT");
+            native = QStringLiteral("TEXT COLLATE \"C\"");
         else
             throw DatabaseError(QStringLiteral("El esquema tiene un tipo de columna que no se entiende: %1").arg(type));
     }
@@ -126,7 +126,7 @@ QStringList PostgresSchema::domainStatements()
 {
     return {
         QStringLiteral("CREATE DOMAIN vestamar_money AS BIGINT"),
-        QStringLiteral("CREATE DOMAIN vestamar_datetime AS TEXT"),
+        QStringLiteral("CREATE DOMAIN vestamar_datetime AS TEXT COLLATE \"C\""),
         QStringLiteral("CREATE DOMAIN vestamar_boolean AS INTEGER"),
     };
 }

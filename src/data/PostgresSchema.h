@@ -11,6 +11,9 @@
 //     vestamar_boolean (INTEGER 0/1), so the dataset layer reads each
 //     column's kind back as it does on SQLite;
 //   - INTEGER is BIGINT, SQLite's integers being 64-bit; REAL is DOUBLE PRECISION;
+//   - every text is COLLATE "C": it sorts by code point, as SQLite's byte
+//     order does, whatever the database's own collation, so codes such as
+//     monedas' and bancos' come in the same order on both;
 //   - an INTEGER PRIMARY KEY is an identity column whose sequence continues
 //     after the highest code already there, and after any code written by
 //     hand later (a trigger per table), so automatic codes never collide;

@@ -1,11 +1,15 @@
 #include "data/PostgresSchema.h"
 #include "dataset/DatabaseError.h"
+#include "dataset/Query.h"
+#include "dataset/Table.h"
 #include "support/PostgresTestServer.h"
+#include "support/SchemaDatabase.h"
 #include "support/TestPaths.h"
 
 #include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QTest>
 
 // The program's schema made on an empty PostgreSQL database: all of it in
@@ -32,6 +36,16 @@ private:
         if (!query.exec(statement) || !query.next())
             return QStringLiteral("<failed: %1>").arg(query.lastError().text());
         return query.value(0);
+    }
+
+    static QStringList codesInOrder(Dataset &dataset)
+    {
+        QStringList codes;
+        dataset.open();
+        for (dataset.first(); !dataset.eof(); dataset.next())
+            codes.append(dataset.fieldValue(QStringLiteral("codigo")).toString());
+        dataset.close();
+        return codes;
     }
 
 private slots:
@@ -134,6 +148,53 @@ private slots:
             other.close();
         }
         QSqlDatabase::removeDatabase(QStringLiteral("other"));
+    }
+
+    // A server whose own collation is not byte order (Spanish, through ICU)
+    // gives text keys in SQLite's order all the same: a table in the order
+    // of its key and a statement's ORDER BY alike.
+    void textKeysSortAsOnSqlite()
+    {
+        const QStringList codes{QStringLiteral("a"), QStringLiteral("B"), QString::fromUtf8("Ñ"), QStringLiteral("z"),
+                                QStringLiteral("10"), QStringLiteral("9"), QStringLiteral("ab"), QStringLiteral("A")};
+        const QString spanish = PostgresTestServer::createDatabase(
+            QStringLiteral("espanol"), QStringLiteral("LOCALE_PROVIDER icu ICU_LOCALE 'es' LOCALE 'C.UTF-8' TEMPLATE template0"));
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        {
+            QSqlDatabase server = PostgresTestServer::connection(QStringLiteral("espanol"), spanish);
+            QVERIFY2(server.open(), qPrintable(server.lastError().text()));
+            QSqlQuery collation(server);
+            QVERIFY(collation.exec(QStringLiteral("SELECT 'a' < 'B'")) && collation.next());
+            QVERIFY2(collation.value(0).toBool(), "the database sorts by byte order: the test shows nothing");
+            PostgresSchema::create(server, m_script, 4);
+            QSqlDatabase file = openSchemaDatabase(QStringLiteral("fichero"), folder.filePath(QStringLiteral("vestamar.db")));
+
+            for (const QString &table : {QStringLiteral("bancos"), QStringLiteral("generos")}) {
+                for (QSqlDatabase *connection : {&server, &file}) {
+                    QSqlQuery insert(*connection);
+                    QVERIFY(insert.prepare(QStringLiteral("INSERT INTO %1 (codigo) VALUES (?)").arg(table)));
+                    for (const QString &code : codes) {
+                        insert.addBindValue(code);
+                        QVERIFY2(insert.exec(), qPrintable(insert.lastError().text()));
+                    }
+                }
+                Table onFile(file, table);
+                const QStringList fileOrder = codesInOrder(onFile);
+                QCOMPARE(fileOrder.mid(0, 4), QStringList({QStringLiteral("10"), QStringLiteral("9"), QStringLiteral("A"),
+                                                           QStringLiteral("B")}));
+                Table onServer(server, table);
+                QCOMPARE(codesInOrder(onServer), fileOrder);
+                Query ordered(server);
+                ordered.setSql(QStringLiteral("SELECT codigo FROM %1 ORDER BY codigo").arg(table));
+                QCOMPARE(codesInOrder(ordered), fileOrder);
+            }
+            server.close();
+            file.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("espanol"));
+        QSqlDatabase::removeDatabase(QStringLiteral("fichero"));
+        PostgresTestServer::dropDatabase(spanish);
     }
 };
 
