@@ -85,6 +85,16 @@ void readAside(const QString &connectionName, Catalogue &catalogue)
     QSqlDatabase::removeDatabase(aside);
 }
 
+void load(const QString &connectionName, const QSqlQuery &query, Catalogue &catalogue)
+{
+    catalogue.driver = nullptr;
+    if (query.isForwardOnly())
+        readAside(connectionName, catalogue);
+    else
+        read(QSqlDatabase::database(connectionName, false), catalogue);
+    catalogue.driver = query.driver();
+}
+
 QString connectionOf(const QSqlDriver *driver)
 {
     for (const QString &name : QSqlDatabase::connectionNames()) {
@@ -96,34 +106,39 @@ QString connectionOf(const QSqlDriver *driver)
 
 } // namespace
 
-QString PostgresDomainColumns::declaredType(const QSqlQuery &query, int column)
+QStringList PostgresDomainColumns::declaredTypes(const QSqlQuery &query, int count)
 {
+    QStringList types(count);
     const QVariant handle = query.result()->handle();
     // PGresult is libpq's name for struct pg_result, the name Qt registered.
     if (!handle.isValid() || (qstrcmp(handle.typeName(), "pg_result*") != 0 && qstrcmp(handle.typeName(), "PGresult*") != 0))
-        return {};
+        return types;
     const PGresult *result = *static_cast<PGresult *const *>(handle.constData());
     if (!result)
-        return {};
-    const Oid relation = PQftable(result, column);
-    const int attribute = PQftablecol(result, column);
-    if (relation == InvalidOid || attribute <= 0)
-        return {};
+        return types;
 
-    const QString connectionName = connectionOf(query.driver());
-    if (connectionName.isEmpty())
-        return {};
-    Catalogue &catalogue = catalogues()[connectionName];
-    if (catalogue.driver != query.driver() || !catalogue.relations.contains(relation)) {
-        catalogue.driver = nullptr;
-        if (query.isForwardOnly())
-            readAside(connectionName, catalogue);
-        else
-            read(QSqlDatabase::database(connectionName, false), catalogue);
-        catalogue.driver = query.driver();
-        // A table the map still lacks is one this connection made and has
-        // not committed: its columns read as their base types.
-        catalogue.relations.insert(relation);
+    QString connectionName;
+    Catalogue *catalogue = nullptr;
+    for (int i = 0; i < count; ++i) {
+        const Oid relation = PQftable(result, i);
+        const int attribute = PQftablecol(result, i);
+        if (relation == InvalidOid || attribute <= 0)
+            continue;
+        if (!catalogue) {
+            connectionName = connectionOf(query.driver());
+            if (connectionName.isEmpty())
+                return types;
+            catalogue = &catalogues()[connectionName];
+            if (catalogue->driver != query.driver())
+                load(connectionName, query, *catalogue);
+        }
+        if (!catalogue->relations.contains(relation)) {
+            load(connectionName, query, *catalogue);
+            // A table the map still lacks is one this connection made and
+            // has not committed: its columns read as their base types.
+            catalogue->relations.insert(relation);
+        }
+        types[i] = catalogue->declared.value({relation, attribute});
     }
-    return catalogue.declared.value({relation, attribute});
+    return types;
 }

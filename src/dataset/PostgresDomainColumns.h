@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QString>
+#include <QStringList>
 
 class QSqlQuery;
 
@@ -11,9 +11,10 @@ class QSqlQuery;
 // catalogue, leads from there to the domain.
 namespace PostgresDomainColumns {
 
-// The declared type (MONEY, DATETIME, BOOLEAN) of the result column of the
-// query that ran last on query, or an empty text when it is computed or of
-// no such domain. Throws DatabaseError when the catalogue cannot be read.
-QString declaredType(const QSqlQuery &query, int column);
+// The declared type (MONEY, DATETIME, BOOLEAN) of each of the first count
+// result columns of the statement that ran last on query, or an empty text
+// for one that is computed or of no such domain. Throws DatabaseError when
+// the catalogue cannot be read.
+QStringList declaredTypes(const QSqlQuery &query, int count);
 
 } // namespace PostgresDomainColumns

@@ -148,27 +148,24 @@ QString PostgresEngine::translateJet(const QString &jetStatement) const
 
 QStringList PostgresEngine::resultTypes(const QSqlQuery &query, int count) const
 {
-    QStringList types;
+    QStringList types = PostgresDomainColumns::declaredTypes(query, count);
     const QSqlRecord record = query.record();
     for (int i = 0; i < count; ++i) {
-        const QString declared = PostgresDomainColumns::declaredType(query, i);
-        if (!declared.isEmpty()) {
-            types.append(declared);
+        if (!types.at(i).isEmpty())
             continue;
-        }
         switch (record.field(i).metaType().id()) {
         case QMetaType::LongLong:
         case QMetaType::Int:
-            types.append(QStringLiteral("INTEGER"));
+            types[i] = QStringLiteral("INTEGER");
             break;
         case QMetaType::Double:
-            types.append(QStringLiteral("REAL"));
+            types[i] = QStringLiteral("REAL");
             break;
         case QMetaType::QString:
-            types.append(QStringLiteral("TEXT"));
+            types[i] = QStringLiteral("TEXT");
             break;
         default:
-            types.append(QString());
+            break;
         }
     }
     return types;
