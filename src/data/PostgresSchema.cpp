@@ -91,9 +91,9 @@ QVariant scalar(const QSqlDatabase &connection, const QString &statement)
 // A code written by hand (a clerk's typed code, a copied database, a code
 // changed) moves the identity's sequence past it, whichever connection or
 // path wrote it, so the next automatic code is free. The check runs once
-// per statement over the rows it wrote. A value is drawn before the
-// sequence is set, so it never moves back below a code another clerk drew
-// meanwhile.
+// per statement over the rows it wrote. A value is drawn first and the
+// sequence set only while that value is still below the code: it could
+// move back only if other clerks drew every code up to it in between.
 QStringList followingCodes(const Identity &identity)
 {
     const QString function = QStringLiteral("vestamar_siguiente_%1").arg(identity.table);

@@ -64,25 +64,23 @@ void read(const QSqlDatabase &connection, Catalogue &catalogue)
 void readAside(const QString &connectionName, Catalogue &catalogue)
 {
     const QString aside = connectionName + QStringLiteral("-catalogo");
+    QString failure;
     {
         QSqlDatabase connection = QSqlDatabase::cloneDatabase(connectionName, aside);
-        if (!connection.open()) {
-            const QString message = sqlErrorText(connection.lastError());
-            connection = QSqlDatabase();
-            QSqlDatabase::removeDatabase(aside);
-            throw DatabaseError(message);
-        }
-        try {
-            read(connection, catalogue);
-        } catch (const DatabaseError &) {
+        if (connection.open()) {
+            try {
+                read(connection, catalogue);
+            } catch (const DatabaseError &error) {
+                failure = error.message();
+            }
             connection.close();
-            connection = QSqlDatabase();
-            QSqlDatabase::removeDatabase(aside);
-            throw;
+        } else {
+            failure = sqlErrorText(connection.lastError());
         }
-        connection.close();
     }
     QSqlDatabase::removeDatabase(aside);
+    if (!failure.isEmpty())
+        throw DatabaseError(failure);
 }
 
 void load(const QString &connectionName, const QSqlQuery &query, Catalogue &catalogue)
