@@ -175,6 +175,7 @@ void JetTranslator::renderClauses(qsizetype from, qsizetype to, bool condition)
     qsizetype written = from;
     qsizetype start = from;
     bool conditionFollows = condition;
+    bool joined = false;  // ON starts a condition after JOIN, not in CREATE INDEX ... ON
     for (qsizetype k = from; k <= to; ++k) {
         if (k < to && !endsClause(m_elements[k]))
             continue;
@@ -187,7 +188,9 @@ void JetTranslator::renderClauses(qsizetype from, qsizetype to, bool condition)
             written = k;
         }
         if (k < to) {
-            conditionFollows = startsCondition(m_elements[k]);
+            const Element &clause = m_elements[k];
+            joined = joined || isKeywordElement(clause, u"JOIN");
+            conditionFollows = startsCondition(clause) && (joined || !isKeywordElement(clause, u"ON"));
             start = k + 1;
         }
     }

@@ -226,6 +226,19 @@ private slots:
         QSqlQuery grouped = runChecked(QStringLiteral("SELECT letra FROM vencimientos GROUP BY letra HAVING letra = 90 AND max(imprimir)"));
         QVERIFY(grouped.next());
         QCOMPARE(grouped.value(0).toInt(), 90);
+
+        QSqlQuery joined = runChecked(QStringLiteral("SELECT count(*) FROM vencimientos v INNER JOIN vencimientos w "
+                                                     "ON v.imprimir AND w.letra = v.letra AND w.linea = v.linea "
+                                                     "WHERE v.letra = 90"));
+        QVERIFY(joined.next());
+        QCOMPARE(joined.value(0).toInt(), 2);
+    }
+
+    // The ON of an index names its table: no condition there.
+    void indexOnIsNoCondition()
+    {
+        runChecked(QStringLiteral("CREATE INDEX idx_prueba ON vencimientos (imprimir)"));
+        runChecked(QStringLiteral("DROP INDEX idx_prueba"));
     }
 
     // Jet's + between a text column and a number column adds when the text
