@@ -90,34 +90,31 @@ QVariant scalar(const QSqlDatabase &connection, const QString &statement)
 
 // A code written by hand (a clerk's typed code, a copied database, a code
 // changed) moves the identity's sequence past it, whichever connection or
-// path wrote it, so the next automatic code is free. The check runs once
-// per statement over the rows it wrote. A value is drawn first and the
-// sequence set only while that value is still below the code: it could
-// move back only if other clerks drew every code up to it in between.
+// path wrote it, so the next automatic code is free. The move waits for the
+// commit, since a sequence knows no rollback: a copy or a save that fails
+// leaves the auto-numbers where they were. A value is drawn first and the
+// sequence set only while that value is still below the code: it could move
+// back only if other clerks drew every code up to it in between.
 QStringList followingCodes(const Identity &identity)
 {
     const QString function = QStringLiteral("vestamar_siguiente_%1").arg(identity.table);
-    QStringList statements{
+    return {
         QStringLiteral(R"(CREATE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS $body$
 DECLARE
     codes regclass := pg_get_serial_sequence('%2', '%3')::regclass;
-    highest bigint := (SELECT max(%3) FROM written);
 BEGIN
-    IF highest > coalesce(pg_sequence_last_value(codes), 0) THEN
-        IF nextval(codes) < highest THEN
-            PERFORM setval(codes, highest);
+    IF NEW.%3 > coalesce(pg_sequence_last_value(codes), 0) THEN
+        IF nextval(codes) < NEW.%3 THEN
+            PERFORM setval(codes, NEW.%3);
         END IF;
     END IF;
     RETURN NULL;
 END
 $body$)").arg(function, identity.table, identity.column),
+        QStringLiteral("CREATE CONSTRAINT TRIGGER %1 AFTER INSERT OR UPDATE OF %2 ON %3 "
+                       "DEFERRABLE INITIALLY DEFERRED FOR EACH ROW EXECUTE FUNCTION %1()")
+            .arg(function, identity.column, identity.table),
     };
-    for (const QString &event : {QStringLiteral("INSERT"), QStringLiteral("UPDATE")}) {
-        statements.append(QStringLiteral("CREATE TRIGGER %1_%2 AFTER %3 ON %4 REFERENCING NEW TABLE AS written "
-                                         "FOR EACH STATEMENT EXECUTE FUNCTION %1()")
-                              .arg(function, event.toLower(), event, identity.table));
-    }
-    return statements;
 }
 
 } // namespace

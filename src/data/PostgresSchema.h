@@ -16,7 +16,8 @@
 //     monedas' and bancos' come in the same order on both;
 //   - an INTEGER PRIMARY KEY is an identity column whose sequence continues
 //     after the highest code already there, and after any code written by
-//     hand later (a trigger per table), so automatic codes never collide;
+//     hand later (a trigger per table, at the commit), so automatic codes
+//     never collide;
 //   - a table without one gets the hidden identity column vestamar_fila the
 //     datasets page it by, as SQLite's rowid;
 //   - the schema version is the one row of the table vestamar_version.

@@ -108,8 +108,8 @@ private slots:
     }
 
     // Codes written by hand on one connection, automatic ones on another (two
-    // clerks): the automatic code always follows the highest code written,
-    // whether inserted or changed, committed or not.
+    // clerks): once committed, the automatic code follows the highest code
+    // written, inserted or changed; a typed code rolled back moves nothing.
     void typedCodesMoveTheAutoNumbers()
     {
         {
@@ -139,12 +139,18 @@ private slots:
             // Both clerks inside their own transactions, one typing a code.
             QVERIFY(db().transaction());
             QVERIFY(other.transaction());
+            QCOMPARE(automatic(db(), clients), qint64(902));
+            QCOMPARE(automatic(other, clients), qint64(903));
             exec(QStringLiteral("INSERT INTO clientes (codigo, nombre) VALUES (1000, 'tecleado')"));
-            QCOMPARE(automatic(other, clients), qint64(1001));
-            QCOMPARE(automatic(db(), clients), qint64(1002));
-            QVERIFY(other.commit());
             QVERIFY(db().commit());
+            QCOMPARE(automatic(other, clients), qint64(1001));
+            QVERIFY(other.commit());
             QCOMPARE(scalar(QStringLiteral("SELECT count(*) = count(DISTINCT codigo) FROM clientes")), QVariant(true));
+
+            QVERIFY(db().transaction());
+            exec(QStringLiteral("INSERT INTO clientes (codigo, nombre) VALUES (5000, 'deshecho')"));
+            QVERIFY(db().rollback());
+            QCOMPARE(automatic(other, clients), qint64(1002));
             other.close();
         }
         QSqlDatabase::removeDatabase(QStringLiteral("other"));
