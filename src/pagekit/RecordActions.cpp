@@ -2,6 +2,7 @@
 
 #include "pagekit/Utils.h"
 #include "dataset/DataSource.h"
+#include "dataset/RowConflict.h"
 
 #include <QWidget>
 
@@ -43,6 +44,8 @@ void removeRecord(const RecordPage &page)
         return;
     try {
         datasetOf(page).remove();
+    } catch (const RowConflict &conflict) {
+        ShowErrorMessage(conflict.message());
     } catch (const std::exception &) {
         ShowErrorMessage(page.messages.removeFailed);
     }
@@ -75,6 +78,10 @@ void saveRecord(const RecordPage &page)
                 page.beforePost(dataset);
             dataset.post();
         }
+        page.setEditMode(false);
+    } catch (const RowConflict &conflict) {
+        // The dataset dropped the change and shows what is stored now.
+        ShowErrorMessage(conflict.message());
         page.setEditMode(false);
     } catch (const std::exception &) {
         ShowErrorMessage(page.messages.saveFailed);

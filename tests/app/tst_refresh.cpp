@@ -1,0 +1,206 @@
+#include "support/MainWindowFixture.h"
+
+#include "data/DatabaseFile.h"
+#include "dataset/DataSource.h"
+#include "dataset/Table.h"
+
+#include <QMenu>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTest>
+
+// A second copy of the program on the same file, and what the first one's
+// window does about it: "Actualizar" (F5) shows the other clerk's rows and
+// stays on the current record; a save over the other clerk's change is
+// refused with a message and shows the stored values.
+struct Register
+{
+    QString go;
+    QString source;
+    QString edit;
+    QString save;
+    QString column;
+    QString seed;         // two rows, the second one shown
+    QString theirInsert;  // a row the other clerk adds
+    QString theirRemoval; // the first row, removed by the other clerk
+    QString theirUpdate;  // the shown row's column, changed by the other clerk to 'Suya'
+};
+Q_DECLARE_METATYPE(Register)
+
+class TestRefresh : public QObject
+{
+    Q_OBJECT
+
+private:
+    // The other clerk's copy of the program, on the fixture's file.
+    class OtherClerk
+    {
+    public:
+        explicit OtherClerk(MainWindowFixture &app) : m_name(DatabaseFile::addConnection(app.dm().databasePath()))
+        {
+            DatabaseFile::open(m_name);
+        }
+        ~OtherClerk() { DatabaseFile::removeConnection(m_name); }
+
+        bool exec(const QString &statement) const
+        {
+            QSqlQuery query(QSqlDatabase::database(m_name));
+            const bool ok = query.exec(statement);
+            if (!ok)
+                qWarning("%s: %s", qPrintable(statement), qPrintable(query.lastError().text()));
+            return ok;
+        }
+
+    private:
+        QString m_name;
+    };
+
+    static void addRegisters()
+    {
+        QTest::addColumn<Register>("reg");
+        QTest::newRow("companies") << Register{
+            "GoEmpresa", "DataSourceEmpresa", "EditCompany", "SaveCompany", "nombre",
+            "INSERT INTO empresas (codigo, nombre) VALUES (1, 'Primera'), (2, 'Segunda')",
+            "INSERT INTO empresas (nombre) VALUES ('Nueva')", "DELETE FROM empresas WHERE codigo = 1",
+            "UPDATE empresas SET nombre = 'Suya' WHERE codigo = 2"};
+        QTest::newRow("clients") << Register{
+            "GoCliente", "DataSourceCliente", "EditClient", "SaveClient", "apellidos",
+            "INSERT INTO clientes (codigo, nombre, apellidos) VALUES (1, 'Ana', 'Primera'), (2, 'Luis', 'Segunda')",
+            "INSERT INTO clientes (nombre, apellidos) VALUES ('Eva', 'Nueva')", "DELETE FROM clientes WHERE codigo = 1",
+            "UPDATE clientes SET apellidos = 'Suya' WHERE codigo = 2"};
+        QTest::newRow("banks") << Register{
+            "GoBanco", "DataSourceBancos", "EditBank", "SaveBank", "nombre",
+            "INSERT INTO bancos (codigo, nombre) VALUES ('0001', 'Primera'), ('0002', 'Segunda')",
+            "INSERT INTO bancos (codigo, nombre) VALUES ('0000', 'Nueva')", "DELETE FROM bancos WHERE codigo = '0001'",
+            "UPDATE bancos SET nombre = 'Suya' WHERE codigo = '0002'"};
+        QTest::newRow("currencies") << Register{
+            "GoMoneda", "DataSourceMoneda", "EditCoin", "SaveCoin", "concepto",
+            "INSERT INTO monedas (codigo, concepto) VALUES ('AAA', 'Primera'), ('ZZZ', 'Segunda')",
+            "INSERT INTO monedas (codigo, concepto) VALUES ('BBB', 'Nueva')", "DELETE FROM monedas WHERE codigo = 'AAA'",
+            "UPDATE monedas SET concepto = 'Suya' WHERE codigo = 'ZZZ'"};
+    }
+
+    // The register's page shown on its last row.
+    static Dataset *showLastRow(MainWindowFixture &app, const Register &reg)
+    {
+        app.exec(reg.seed);
+        if (!app.trigger(reg.go))
+            return nullptr;
+        Dataset *dataset = app.dm().findChild<DataSource *>(reg.source)->dataset();
+        dataset->last();
+        return dataset;
+    }
+
+private slots:
+    void refreshIsF5InTheViewMenu()
+    {
+        MainWindowFixture app;
+        auto *refresh = app.find<QAction>(QStringLiteral("Actualizar1"));
+        QVERIFY(refresh);
+        QCOMPARE(refresh->shortcut(), QKeySequence(Qt::Key_F5));
+        auto *view = app.find<QMenu>(QStringLiteral("Ver1"));
+        QVERIFY(view);
+        QCOMPARE(view->title(), QStringLiteral("&Ver"));
+        QVERIFY(view->actions().contains(refresh));
+    }
+
+    void refreshShowsTheOtherClerksRows_data() { addRegisters(); }
+
+    void refreshShowsTheOtherClerksRows()
+    {
+        QFETCH(Register, reg);
+        MainWindowFixture app;
+        Dataset *dataset = showLastRow(app, reg);
+        QVERIFY(dataset);
+        QCOMPARE(dataset->fieldValue(reg.column).toString(), QStringLiteral("Segunda"));
+        const int rows = dataset->recordCount();
+
+        OtherClerk other(app);
+        QVERIFY(other.exec(reg.theirInsert));
+        QVERIFY(other.exec(reg.theirRemoval));
+
+        QVERIFY(app.trigger(QStringLiteral("Actualizar1")));
+        QCOMPARE(app.responder().texts(), QStringList());
+        QCOMPARE(dataset->recordCount(), rows);
+        QCOMPARE(dataset->fieldValue(reg.column).toString(), QStringLiteral("Segunda"));
+        QStringList shown;
+        for (int row = 0; row < dataset->recordCount(); ++row)
+            shown.append(dataset->value(row, reg.column).toString());
+        QVERIFY2(shown.contains(QStringLiteral("Nueva")), qPrintable(shown.join(u", ")));
+    }
+
+    void refreshWaitsForThePendingChange_data() { addRegisters(); }
+
+    void refreshWaitsForThePendingChange()
+    {
+        QFETCH(Register, reg);
+        MainWindowFixture app;
+        Dataset *dataset = showLastRow(app, reg);
+        QVERIFY(dataset);
+        const int rows = dataset->recordCount();
+        QVERIFY(app.trigger(reg.edit));
+        dataset->setFieldValue(reg.column, QStringLiteral("Mía"));
+        OtherClerk other(app);
+        QVERIFY(other.exec(reg.theirInsert));
+
+        QVERIFY(app.trigger(QStringLiteral("Actualizar1")));
+        QCOMPARE(app.responder().texts(), QStringList{QStringLiteral("Guarde o cancele los cambios antes de actualizar.")});
+        QVERIFY(dataset->isEditing());
+        QCOMPARE(dataset->fieldValue(reg.column).toString(), QStringLiteral("Mía"));
+        QCOMPARE(dataset->recordCount(), rows);
+    }
+
+    void saveOverTheOtherClerksChange_data() { addRegisters(); }
+
+    void saveOverTheOtherClerksChange()
+    {
+        QFETCH(Register, reg);
+        MainWindowFixture app;
+        Dataset *dataset = showLastRow(app, reg);
+        QVERIFY(dataset);
+        QVERIFY(app.trigger(reg.edit));
+        dataset->setFieldValue(reg.column, QStringLiteral("Mía"));
+        OtherClerk other(app);
+        QVERIFY(other.exec(reg.theirUpdate));
+
+        QVERIFY(app.trigger(reg.save));
+        QCOMPARE(app.responder().texts(),
+                 QStringList{QStringLiteral("Otro usuario ha modificado este registro. Se han vuelto a leer sus datos.")});
+        QVERIFY(!dataset->isEditing());
+        QCOMPARE(dataset->fieldValue(reg.column).toString(), QStringLiteral("Suya"));
+        // The page is browsing again: the clerk can edit the row as stored now.
+        QVERIFY(app.trigger(reg.edit));
+        dataset->setFieldValue(reg.column, QStringLiteral("Mía"));
+        QVERIFY(app.trigger(reg.save));
+        QCOMPARE(app.responder().texts().size(), 1);
+        QCOMPARE(dataset->fieldValue(reg.column).toString(), QStringLiteral("Mía"));
+    }
+
+    // The bill stays the shown one; its instalments and the list of bills
+    // are read again.
+    void refreshRereadsTheBillAndItsInstalments()
+    {
+        MainWindowFixture app;
+        app.exec(QStringLiteral("INSERT INTO vestamar (codigo, lugar_lib) VALUES (1, 'Cádiz'), (2, 'Sevilla')"));
+        QVERIFY(app.trigger(QStringLiteral("GoVestamar")));
+        Dataset &bills = *app.dm().ADOTableLetra;
+        Dataset &lines = *app.dm().ADOTableLineaLetra;
+        QVERIFY(bills.locateKey(2));
+        QCOMPARE(lines.recordCount(), 0);
+
+        OtherClerk other(app);
+        QVERIFY(other.exec(QStringLiteral("INSERT INTO vencimientos (letra, linea, imp_venc, imprimir) VALUES (2, 1, 10000, 1), (2, 2, 10000, 1)")));
+        QVERIFY(other.exec(QStringLiteral("INSERT INTO vestamar (codigo, lugar_lib) VALUES (3, 'Huelva')")));
+        QVERIFY(other.exec(QStringLiteral("UPDATE vestamar SET lugar_lib = 'Jerez' WHERE codigo = 2")));
+
+        QVERIFY(app.trigger(QStringLiteral("Actualizar1")));
+        QCOMPARE(app.responder().texts(), QStringList());
+        QCOMPARE(bills.recordCount(), 3);
+        QCOMPARE(bills.fieldValue(QStringLiteral("codigo")).toLongLong(), 2);
+        QCOMPARE(bills.fieldValue(QStringLiteral("lugar_lib")).toString(), QStringLiteral("Jerez"));
+        QCOMPARE(lines.recordCount(), 2);
+    }
+};
+
+QTEST_MAIN(TestRefresh)
+#include "tst_refresh.moc"
