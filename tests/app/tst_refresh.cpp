@@ -5,6 +5,8 @@
 #include "dataset/Table.h"
 
 #include <QMenu>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
@@ -91,7 +93,17 @@ private:
         return dataset;
     }
 
+    QTemporaryDir m_settingsDir;
+
 private slots:
+    // Saving a bill remembers its company and currency in the settings.
+    void initTestCase()
+    {
+        QVERIFY(m_settingsDir.isValid());
+        QStandardPaths::setTestModeEnabled(true);
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settingsDir.path());
+    }
+
     void refreshIsF5InTheViewMenu()
     {
         MainWindowFixture app;
@@ -174,6 +186,40 @@ private slots:
         QVERIFY(app.trigger(reg.save));
         QCOMPARE(app.responder().texts().size(), 1);
         QCOMPARE(dataset->fieldValue(reg.column).toString(), QStringLiteral("Mía"));
+    }
+
+    void billSaveAndRemovalOverTheOtherClerksChange()
+    {
+        MainWindowFixture app;
+        app.exec(QStringLiteral("INSERT INTO empresas (codigo, nombre) VALUES (3, 'Gamma SA')"));
+        app.exec(QStringLiteral("INSERT INTO clientes (codigo, nombre, apellidos) VALUES (5, 'Ana', 'García')"));
+        app.exec(QStringLiteral("INSERT INTO vestamar (codigo, cod_cliente, cod_empresa, imp_venc, lugar_lib, cod_moneda) "
+                                "VALUES (1, 5, 30000, 1000000, 'Cádiz', 'EUR')"));
+        app.exec(QStringLiteral("INSERT INTO vencimientos (letra, linea, imp_venc, imprimir) VALUES (1, 1, 1000000, 1)"));
+        QVERIFY(app.trigger(QStringLiteral("GoVestamar")));
+        Dataset &bill = *app.dm().ADOTableLetra;
+        OtherClerk other(app);
+
+        QVERIFY(app.trigger(QStringLiteral("EditLetra")));
+        bill.setFieldValue(QStringLiteral("lugar_lib"), QStringLiteral("Mío"));
+        QVERIFY(other.exec(QStringLiteral("UPDATE vestamar SET lugar_lib = 'Suyo' WHERE codigo = 1")));
+        QVERIFY(app.trigger(QStringLiteral("SaveLetra")));
+        QCOMPARE(app.responder().takeTexts(),
+                 QStringList{QStringLiteral("Otro usuario ha modificado este registro. Se han vuelto a leer sus datos.")});
+        QVERIFY(!bill.isEditing());
+        QCOMPARE(bill.fieldValue(QStringLiteral("lugar_lib")).toString(), QStringLiteral("Suyo"));
+        QVERIFY(app.find<QAction>(QStringLiteral("EditLetra"))->isEnabled());
+
+        // The removal of a bill changed since it was read takes nothing away,
+        // its instalments included.
+        QVERIFY(other.exec(QStringLiteral("UPDATE vestamar SET lugar_lib = 'Jerez' WHERE codigo = 1")));
+        app.responder().answerYes();
+        QVERIFY(app.trigger(QStringLiteral("RemoveLetra")));
+        QCOMPARE(app.responder().takeTexts().last(),
+                 QStringLiteral("Otro usuario ha modificado este registro. Se han vuelto a leer sus datos."));
+        QCOMPARE(bill.recordCount(), 1);
+        QCOMPARE(bill.fieldValue(QStringLiteral("lugar_lib")).toString(), QStringLiteral("Jerez"));
+        QCOMPARE(app.dm().ADOTableLineaLetra->recordCount(), 1);
     }
 
     // The bill stays the shown one; its instalments and the list of bills
