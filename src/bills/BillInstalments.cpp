@@ -4,6 +4,7 @@
 #include "dataset/DatabaseError.h"
 #include "dataset/JetDialect.h"
 #include "dataset/Query.h"
+#include "dataset/RowConflict.h"
 #include "dataset/WriteFailureText.h"
 
 #include <QSqlError>
@@ -27,6 +28,12 @@ void BillInstalments::clearForNewSchedule(Query &scratch, const QVariant &billCo
     lock.addBindValue(billCode.toLongLong());
     if (!lock.exec())
         throw DatabaseError(writeFailureText(connection, lock.lastError()));
+    // A schedule of a bill another user removed would be left behind with
+    // no bill to print it from.
+    if (!lock.next()) {
+        throw RowConflict(RowConflict::Kind::Removed,
+                          QStringLiteral("Otro usuario ha borrado esta letra; no se han generado sus vencimientos."));
+    }
     lock.finish();
     remove(scratch, billCode);
 }

@@ -19,7 +19,8 @@ public:
     // transaction ends, then deletes every instalment it has, those another
     // user wrote since this program read them included. Two clerks generating
     // at once thus write one schedule after the other, never two side by
-    // side. Throws DatabaseError.
+    // side. Throws RowConflict when the bill is no longer stored, and
+    // DatabaseError.
     static void clearForNewSchedule(Query &scratch, const QVariant &billCode);
     // Marks every instalment of the bill for printing, or none. Throws
     // DatabaseError.

@@ -550,10 +550,14 @@ void BillsPage::generateInstalments(bool askBeforeReplacing)
         grid->viewport()->update();
     };
     QString failure;
+    bool billGone = false;
     try {
         WriteTransaction transaction(dm->connection());
         try {
             BillInstalments::clearForNewSchedule(*dm->TempQueries, letra);
+        } catch (const RowConflict &conflict) {
+            failure = conflict.message();
+            billGone = true;
         } catch (const DatabaseError &) {
             failure = replacing ? InstalmentsNotRemoved : GenerationFailed;
         }
@@ -575,7 +579,10 @@ void BillsPage::generateInstalments(bool askBeforeReplacing)
         return;
     }
     ShowInfoMessage(failure);
-    reread();
+    if (billGone)
+        bill->refresh();
+    else
+        reread();
 }
 
 // The picker moves the bills dataset itself; a pick that is not accepted goes

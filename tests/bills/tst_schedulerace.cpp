@@ -204,6 +204,24 @@ private slots:
         QCOMPARE(second.failure(), QString());
         QCOMPARE(lines(db(engine), 1), (QList<int>{1, 2, 3, 4, 5}));
     }
+
+    void generationForABillAnotherClerkRemoved_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::newRow("sqlite") << QStringLiteral("sqlite");
+        QTest::newRow("postgresql") << QStringLiteral("postgresql");
+    }
+
+    void generationForABillAnotherClerkRemoved()
+    {
+        QFETCH(QString, engine);
+        exec(db(engine), QStringLiteral("DELETE FROM vestamar WHERE codigo = 1"));
+        Generation late(connector(engine), 1, 3);
+        late.start();
+        QVERIFY(late.wait(30000));
+        QCOMPARE(late.failure(), QStringLiteral("Otro usuario ha borrado esta letra; no se han generado sus vencimientos."));
+        QCOMPARE(lines(db(engine), 1), QList<int>());
+    }
 };
 
 QTEST_GUILESS_MAIN(TestScheduleRace)
