@@ -5,7 +5,7 @@
 #include "dataset/JetDialect.h"
 #include "dataset/Query.h"
 #include "dataset/RowConflict.h"
-#include "dataset/WriteFailureText.h"
+#include "dataset/WriteFailure.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -24,10 +24,10 @@ void BillInstalments::clearForNewSchedule(Query &scratch, const QVariant &billCo
     lock.setForwardOnly(true);
     const QString select = QStringLiteral("SELECT codigo FROM vestamar WHERE codigo = ?");
     if (!lock.prepare(DatabaseEngine::of(connection).lockingSelect(select)))
-        throw DatabaseError(writeFailureText(connection, lock.lastError()));
+        throwWriteFailure(connection, lock.lastError());
     lock.addBindValue(billCode.toLongLong());
     if (!lock.exec())
-        throw DatabaseError(writeFailureText(connection, lock.lastError()));
+        throwWriteFailure(connection, lock.lastError());
     // A schedule of a bill another user removed would be left behind with
     // no bill to print it from.
     if (!lock.next()) {

@@ -6,7 +6,7 @@
 #include "dataset/FieldConversion.h"
 #include "dataset/RowConflict.h"
 #include "dataset/SqlErrorText.h"
-#include "dataset/WriteFailureText.h"
+#include "dataset/WriteFailure.h"
 
 #include <QSqlError>
 
@@ -50,7 +50,7 @@ QSqlQuery run(const QSqlDatabase &connection, const QString &statement, const QV
         ok = query.exec();
     }
     if (!ok)
-        throw DatabaseError(writeFailureText(connection, query.lastError()));
+        throwWriteFailure(connection, query.lastError());
     return query;
 }
 
@@ -310,7 +310,7 @@ int Table::runOnUnchangedRow(const QString &statement, QVariantList bound, qint6
         ok = query.exec();
     }
     if (!ok)
-        throw DatabaseError(writeFailureText(connection(), query.lastError()));
+        throwWriteFailure(connection(), query.lastError());
     return query.numRowsAffected();
 }
 

@@ -2,7 +2,7 @@
 
 #include "dataset/DatabaseEngine.h"
 #include "dataset/DatabaseError.h"
-#include "dataset/WriteFailureText.h"
+#include "dataset/WriteFailure.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -13,7 +13,7 @@ void run(const QSqlDatabase &connection, const QString &statement)
 {
     QSqlQuery query(connection);
     if (!query.exec(statement))
-        throw DatabaseError(writeFailureText(connection, query.lastError()));
+        throwWriteFailure(connection, query.lastError());
 }
 
 } // namespace

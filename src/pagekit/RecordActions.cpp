@@ -2,6 +2,7 @@
 
 #include "pagekit/Utils.h"
 #include "dataset/DataSource.h"
+#include "dataset/DatabaseBusy.h"
 #include "dataset/RowConflict.h"
 
 #include <QWidget>
@@ -46,6 +47,8 @@ void removeRecord(const RecordPage &page)
         datasetOf(page).remove();
     } catch (const RowConflict &conflict) {
         ShowErrorMessage(conflict.message());
+    } catch (const DatabaseBusy &busy) {
+        ShowErrorMessage(page.messages.removeFailed + u' ' + busy.message());
     } catch (const std::exception &) {
         ShowErrorMessage(page.messages.removeFailed);
     }
@@ -83,6 +86,8 @@ void saveRecord(const RecordPage &page)
         // The dataset dropped the change and shows what is stored now.
         ShowErrorMessage(conflict.message());
         page.setEditMode(false);
+    } catch (const DatabaseBusy &busy) {
+        ShowErrorMessage(page.messages.saveFailed + u' ' + busy.message());
     } catch (const std::exception &) {
         ShowErrorMessage(page.messages.saveFailed);
     }

@@ -3,6 +3,7 @@
 #include "data/DatabaseFile.h"
 #include "dataset/DataSource.h"
 #include "dataset/Table.h"
+#include "dataset/WriteTransaction.h"
 
 #include <QMenu>
 #include <QSettings>
@@ -43,6 +44,8 @@ private:
             DatabaseFile::open(m_name);
         }
         ~OtherClerk() { DatabaseFile::removeConnection(m_name); }
+
+        QSqlDatabase connection() const { return QSqlDatabase::database(m_name); }
 
         bool exec(const QString &statement) const
         {
@@ -186,6 +189,33 @@ private slots:
         QVERIFY(app.trigger(reg.save));
         QCOMPARE(app.responder().texts().size(), 1);
         QCOMPARE(dataset->fieldValue(reg.column).toString(), QStringLiteral("Mía"));
+    }
+
+    // The other copy of the program is writing: the save waits, says why it
+    // failed and keeps the change for another try.
+    void saveWhileTheOtherClerkWrites()
+    {
+        MainWindowFixture app;
+        app.exec(QStringLiteral("INSERT INTO clientes (codigo, nombre, apellidos) VALUES (1, 'Ana', 'Primera')"));
+        QVERIFY(app.trigger(QStringLiteral("GoCliente")));
+        Dataset &clients = *app.dm().ADOTableCliente;
+        OtherClerk other(app);
+        QVERIFY(app.trigger(QStringLiteral("EditClient")));
+        clients.setFieldValue(QStringLiteral("apellidos"), QStringLiteral("Mía"));
+        {
+            WriteTransaction theirs(other.connection());
+            QVERIFY(other.exec(QStringLiteral("INSERT INTO empresas (nombre) VALUES ('Suya')")));
+            QVERIFY(app.trigger(QStringLiteral("SaveClient")));
+            QCOMPARE(app.responder().takeTexts(),
+                     QStringList{QStringLiteral("No se pudieron guardar los cambios del cliente. La base de datos está "
+                                                "ocupada por otro usuario o programa; inténtelo de nuevo.")});
+            QVERIFY(clients.isEditing());
+            QCOMPARE(clients.fieldValue(QStringLiteral("apellidos")).toString(), QStringLiteral("Mía"));
+            theirs.commit();
+        }
+        QVERIFY(app.trigger(QStringLiteral("SaveClient")));
+        QCOMPARE(app.responder().takeTexts(), QStringList());
+        QVERIFY(!clients.isEditing());
     }
 
     void billSaveAndRemovalOverTheOtherClerksChange()
