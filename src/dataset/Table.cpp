@@ -301,17 +301,8 @@ int Table::runOnUnchangedRow(const QString &statement, QVariantList bound, qint6
         conditions.append(m_engine->sameValueCondition(quoted(m_columns.at(i).name)));
         bound.append(expected.at(i));
     }
-    QSqlQuery query(connection());
-    query.setForwardOnly(true);
-    bool ok = query.prepare(statement + QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND ")));
-    if (ok) {
-        for (const QVariant &value : std::as_const(bound))
-            query.addBindValue(value);
-        ok = query.exec();
-    }
-    if (!ok)
-        throwWriteFailure(connection(), query.lastError());
-    return query.numRowsAffected();
+    const QString where = QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+    return run(connection(), statement + where, bound).numRowsAffected();
 }
 
 std::optional<QVector<QVariant>> Table::readStoredValues(qint64 key) const
