@@ -129,7 +129,9 @@ void TfrmVestamar::setupViewMenu()
     view->setObjectName(QStringLiteral("Ver1"));
     auto *refresh = new QAction(QStringLiteral("&Actualizar"), this);
     refresh->setObjectName(QStringLiteral("Actualizar1"));
-    refresh->setShortcut(QKeySequence::Refresh);
+    // F5 is what "Actualizar" answers to everywhere; "Ir a → Monedas" took F9
+    // in exchange.
+    refresh->setShortcut(QKeySequence(Qt::Key_F5));
     refresh->setShortcutContext(Qt::WindowShortcut);
     view->addAction(refresh);
     menuBar()->insertMenu(ui->Help1->menuAction(), view);

@@ -117,6 +117,23 @@ private slots:
         QVERIFY(view);
         QCOMPARE(view->title(), QStringLiteral("&Ver"));
         QVERIFY(view->actions().contains(refresh));
+        for (const QAction *action : app.window().findChildren<QAction *>()) {
+            if (action != refresh)
+                QVERIFY2(!action->shortcuts().contains(QKeySequence(Qt::Key_F5)), qPrintable(action->objectName()));
+        }
+    }
+
+    void f5ReadsTheShownPageAgain()
+    {
+        MainWindowFixture app;
+        app.exec(QStringLiteral("INSERT INTO clientes (codigo, nombre) VALUES (1, 'Ana')"));
+        QVERIFY(app.trigger(QStringLiteral("GoCliente")));
+        OtherClerk other(app);
+        QVERIFY(other.exec(QStringLiteral("INSERT INTO clientes (nombre) VALUES ('Eva')")));
+        app.window().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&app.window()));
+        QTest::keyClick(&app.window(), Qt::Key_F5);
+        QCOMPARE(app.dm().ADOTableCliente->recordCount(), 2);
     }
 
     void refreshShowsTheOtherClerksRows_data() { addRegisters(); }
