@@ -83,6 +83,12 @@ private:
             "INSERT INTO monedas (codigo, concepto) VALUES ('AAA', 'Primera'), ('ZZZ', 'Segunda')",
             "INSERT INTO monedas (codigo, concepto) VALUES ('BBB', 'Nueva')", "DELETE FROM monedas WHERE codigo = 'AAA'",
             "UPDATE monedas SET concepto = 'Suya' WHERE codigo = 'ZZZ'"};
+        QTest::newRow("formats") << Register{
+            "GoConfiguracionLetras", "DataSourceFormat", "EditFormato", "SaveFormato", "concepto",
+            "INSERT INTO formatos (codigo, concepto, posicion, mleft, mright, mtop, mbottom) VALUES "
+            "(101, 'Primera', 1, 0.1, 0.2, 0.3, 0.4), (102, 'Segunda', 1, 0.1, 0.2, 0.3, 0.4)",
+            "INSERT INTO formatos (concepto, posicion) VALUES ('Nueva', 1)", "DELETE FROM formatos WHERE codigo = 101",
+            "UPDATE formatos SET concepto = 'Suya' WHERE codigo = 102"};
     }
 
     // The register's page shown on its last row.
