@@ -5,6 +5,7 @@
 #include "dataset/Table.h"
 #include "dataset/WriteTransaction.h"
 
+#include <QAbstractItemView>
 #include <QMenu>
 #include <QSettings>
 #include <QStandardPaths>
@@ -275,20 +276,24 @@ private slots:
         QCOMPARE(app.dm().ADOTableLineaLetra->recordCount(), 1);
     }
 
-    // The bill stays the shown one; its instalments and the list of bills
-    // are read again.
+    // The bill stays the shown one, and its instalment the chosen one; the
+    // list of bills and the instalments are read again.
     void refreshRereadsTheBillAndItsInstalments()
     {
         MainWindowFixture app;
         app.exec(QStringLiteral("INSERT INTO vestamar (codigo, lugar_lib) VALUES (1, 'Cádiz'), (2, 'Sevilla')"));
+        app.exec(QStringLiteral("INSERT INTO vencimientos (letra, linea, imp_venc, imprimir) VALUES "
+                                "(2, 1, 10000, 1), (2, 2, 10000, 1), (2, 3, 10000, 1)"));
         QVERIFY(app.trigger(QStringLiteral("GoVestamar")));
         Dataset &bills = *app.dm().ADOTableLetra;
         Dataset &lines = *app.dm().ADOTableLineaLetra;
         QVERIFY(bills.locateKey(2));
-        QCOMPARE(lines.recordCount(), 0);
+        lines.moveTo(1);
+        QCOMPARE(lines.fieldValue(QStringLiteral("linea")).toInt(), 2);
 
         OtherClerk other(app);
-        QVERIFY(other.exec(QStringLiteral("INSERT INTO vencimientos (letra, linea, imp_venc, imprimir) VALUES (2, 1, 10000, 1), (2, 2, 10000, 1)")));
+        QVERIFY(other.exec(QStringLiteral("DELETE FROM vencimientos WHERE letra = 2 AND linea = 1")));
+        QVERIFY(other.exec(QStringLiteral("INSERT INTO vencimientos (letra, linea, imp_venc, imprimir) VALUES (2, 4, 10000, 1)")));
         QVERIFY(other.exec(QStringLiteral("INSERT INTO vestamar (codigo, lugar_lib) VALUES (3, 'Huelva')")));
         QVERIFY(other.exec(QStringLiteral("UPDATE vestamar SET lugar_lib = 'Jerez' WHERE codigo = 2")));
 
@@ -297,7 +302,11 @@ private slots:
         QCOMPARE(bills.recordCount(), 3);
         QCOMPARE(bills.fieldValue(QStringLiteral("codigo")).toLongLong(), 2);
         QCOMPARE(bills.fieldValue(QStringLiteral("lugar_lib")).toString(), QStringLiteral("Jerez"));
-        QCOMPARE(lines.recordCount(), 2);
+        QCOMPARE(lines.recordCount(), 3);
+        QCOMPARE(lines.fieldValue(QStringLiteral("linea")).toInt(), 2);
+        auto *grid = app.find<QAbstractItemView>(QStringLiteral("cxGridVencimientos"));
+        QVERIFY(grid);
+        QCOMPARE(grid->currentIndex().row(), lines.currentRow());
     }
 };
 
