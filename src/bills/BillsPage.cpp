@@ -11,6 +11,7 @@
 #include "data/URegistryTools.h"
 #include "data/UdataModule.h"
 #include "dataset/DataSource.h"
+#include "dataset/DatabaseBusy.h"
 #include "dataset/DatabaseError.h"
 #include "dataset/Field.h"
 #include "dataset/Table.h"
@@ -568,6 +569,8 @@ void BillsPage::generateInstalments(bool askBeforeReplacing)
             BillInstalments::write(*lines, letra, amount, schedule, acceptance);
             transaction.commit();
         }
+    } catch (const DatabaseBusy &busy) {
+        failure = GenerationFailed + u' ' + busy.message();
     } catch (const DatabaseError &) {
         failure = GenerationFailed;
     } catch (...) {

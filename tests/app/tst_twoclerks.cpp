@@ -13,10 +13,14 @@
 #include <QSqlQuery>
 #include <QTest>
 
+#include <optional>
+
 // A second copy of the program on the same file, and what the first one's
 // window does about it: "Actualizar" (F5) shows the other clerk's rows and
-// stays on the current record; a save over the other clerk's change is
-// refused with a message and shows the stored values.
+// stays on the current record; a save or removal over the other clerk's
+// change is refused with a message and shows the stored values; a save while
+// the other one writes says the file is busy and keeps the change; a schedule
+// generated over the other clerk's one replaces it whole.
 struct Register
 {
     QString go;
@@ -31,7 +35,7 @@ struct Register
 };
 Q_DECLARE_METATYPE(Register)
 
-class TestRefresh : public QObject
+class TestTwoClerks : public QObject
 {
     Q_OBJECT
 
@@ -276,6 +280,53 @@ private slots:
         QCOMPARE(app.dm().ADOTableLineaLetra->recordCount(), 1);
     }
 
+    void generationOnThePage_data()
+    {
+        QTest::addColumn<QString>("theirs");
+        QTest::addColumn<bool>("holdTheFile");
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<QList<int>>("lines");
+        QTest::newRow("their schedule, not shown yet")
+            << "INSERT INTO vencimientos (letra, linea, imp_venc, imprimir) VALUES (1, 1, 5000000, 1), (1, 2, 5000000, 1)"
+            << false << QStringList() << QList<int>{1, 2, 3};
+        QTest::newRow("the bill removed") << "DELETE FROM vestamar WHERE codigo = 1" << false
+                                          << QStringList{"Otro usuario ha borrado esta letra; no se han generado sus vencimientos."}
+                                          << QList<int>();
+        QTest::newRow("the file busy")
+            << "INSERT INTO empresas (nombre) VALUES ('Suya')" << true
+            << QStringList{"Error generando los vencimientos. La base de datos está ocupada por otro usuario o programa; "
+                           "inténtelo de nuevo."}
+            << QList<int>();
+    }
+
+    void generationOnThePage()
+    {
+        QFETCH(QString, theirs);
+        QFETCH(bool, holdTheFile);
+        QFETCH(QStringList, messages);
+        QFETCH(QList<int>, lines);
+        MainWindowFixture app;
+        app.exec(QStringLiteral("INSERT INTO vestamar (codigo, nombre_cliente, periodic, n_venc, fecha_venc, fecha_acepto, "
+                                "imp_venc) VALUES (1, 'Cliente', 1, 3, '2025-01-31 00:00:00', '2025-01-15 00:00:00', 10000000)"));
+        QVERIFY(app.trigger(QStringLiteral("GoVestamar")));
+        OtherClerk other(app);
+        {
+            std::optional<WriteTransaction> held;
+            if (holdTheFile)
+                held.emplace(other.connection());
+            QVERIFY(other.exec(theirs));
+            QVERIFY(app.trigger(QStringLiteral("GenerateVencimientos")));
+        }
+        QCOMPARE(app.responder().texts(), messages);
+        QSqlQuery stored(other.connection());
+        QVERIFY(stored.exec(QStringLiteral("SELECT linea FROM vencimientos WHERE letra = 1 ORDER BY linea")));
+        QList<int> storedLines;
+        while (stored.next())
+            storedLines.append(stored.value(0).toInt());
+        QCOMPARE(storedLines, lines);
+        QCOMPARE(app.dm().ADOTableLineaLetra->recordCount(), int(lines.size()));
+    }
+
     // The bill stays the shown one, and its instalment the chosen one; the
     // list of bills and the instalments are read again.
     void refreshRereadsTheBillAndItsInstalments()
@@ -310,5 +361,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestRefresh)
-#include "tst_refresh.moc"
+QTEST_MAIN(TestTwoClerks)
+#include "tst_twoclerks.moc"
