@@ -14,9 +14,9 @@
 #include "dataset/DatabaseBusy.h"
 #include "dataset/DatabaseError.h"
 #include "dataset/Field.h"
+#include "dataset/RowConflict.h"
 #include "dataset/Table.h"
 #include "dataset/TrimBlanks.h"
-#include "dataset/RowConflict.h"
 #include "dataset/WriteTransaction.h"
 #include "dbwidgets/DBDateEdit.h"
 #include "dbwidgets/DBGridColumn.h"
@@ -378,6 +378,7 @@ QList<Dataset *> BillsPage::shownDatasets() const
 {
     return {dm->ADOTableLetra, dm->ADOTableLineaLetra, dm->ADOTableCliente, dm->ADOTableEmpresa, dm->ADOTableMoneda};
 }
+
 void BillsPage::add() { addRecord(records()); }
 void BillsPage::edit() { editRecord(records()); }
 void BillsPage::cancel() { cancelRecord(records()); }
