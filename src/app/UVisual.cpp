@@ -31,6 +31,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStatusBar>
@@ -42,6 +43,7 @@ TfrmVestamar::TfrmVestamar(TDataModule2 *dataModule, QWidget *parent)
     ui->setupUi(this);
     routeReportDialogs();
     setupPages();
+    setupViewMenu();
     setupDatabaseEntries();
     FormCreate();
 }
@@ -127,6 +129,21 @@ void TfrmVestamar::setupPages()
     }
 
     connect(ui->MyPageControl, &QTabWidget::currentChanged, this, &TfrmVestamar::onPageChanged);
+}
+
+void TfrmVestamar::setupViewMenu()
+{
+    auto *view = new QMenu(QStringLiteral("&Ver"), this);
+    view->setObjectName(QStringLiteral("Ver1"));
+    auto *refresh = new QAction(QStringLiteral("&Actualizar"), this);
+    refresh->setObjectName(QStringLiteral("Actualizar1"));
+    // F5 is what "Actualizar" answers to everywhere; "Ir a → Monedas" took F9
+    // in exchange.
+    refresh->setShortcut(QKeySequence(Qt::Key_F5));
+    refresh->setShortcutContext(Qt::WindowShortcut);
+    view->addAction(refresh);
+    menuBar()->insertMenu(ui->Help1->menuAction(), view);
+    connectHandler(refresh, &TfrmVestamar::Actualizar1Click);
 }
 
 void TfrmVestamar::connectHandler(QAction *action, Handler handler)
@@ -359,6 +376,12 @@ void TfrmVestamar::Letras1Click() { GoVestamarExecute(); }
 void TfrmVestamar::Formatos1Click() { GoConfiguracionLetrasExecute(); }
 void TfrmVestamar::Cartera1Click() { GoCarteraExecute(); }
 void TfrmVestamar::dxBarButton11Click() { openProductWebPage(); }
+
+void TfrmVestamar::Actualizar1Click()
+{
+    if (Page *page = shownPage())
+        page->refresh();
+}
 
 void TfrmVestamar::Acercade1Click()
 {
