@@ -136,6 +136,13 @@ QVector<Dataset::Column> Table::openRows()
     m_keyQuery.setForwardOnly(true);
     if (!m_keyQuery.prepare(keys))
         throw DatabaseError(sqlErrorText(m_keyQuery.lastError()));
+    QString count = QStringLiteral("SELECT COUNT(*) FROM %1").arg(quotedTable());
+    if (m_master)
+        count += QStringLiteral(" WHERE %1 = ?").arg(quoted(m_detailField));
+    m_countQuery = QSqlQuery(connection());
+    m_countQuery.setForwardOnly(true);
+    if (!m_countQuery.prepare(count))
+        throw DatabaseError(sqlErrorText(m_countQuery.lastError()));
 
     m_linkValue = masterValue();
     resetKeys();
@@ -145,6 +152,9 @@ QVector<Dataset::Column> Table::openRows()
 void Table::closeRows()
 {
     m_keyQuery = QSqlQuery();
+    m_countQuery = QSqlQuery();
+    m_insertColumns.clear();
+    m_insertQuery = QSqlQuery();
     m_keys.clear();
     m_keys.squeeze();
     m_allKeys = false;
@@ -158,8 +168,14 @@ bool Table::hasStoredRow(int row) const
 
 int Table::storedRowCount() const
 {
-    fetchKeys(std::numeric_limits<int>::max() - 1);
-    return int(m_keys.size());
+    // A table ordered by a column reads its keys in one statement anyway.
+    if (m_allKeys || m_orderColumn >= 0) {
+        fetchKeys(std::numeric_limits<int>::max() - 1);
+        return int(m_keys.size());
+    }
+    if (m_rowsPastKeys < 0)
+        m_rowsPastKeys = std::max<qint64>(0, countRows() - m_keys.size());
+    return int(m_keys.size() + m_rowsPastKeys);
 }
 
 QVector<QVariant> Table::storedRow(int row) const
@@ -204,23 +220,39 @@ bool Table::isReadOnly() const
 
 int Table::insertStoredRow(const QVector<QVariant> &values, const QVector<bool> &assigned)
 {
+    if (assigned != m_insertColumns)
+        prepareInsert(assigned);
+    int position = 0;
+    for (int i = 0; i < m_columns.size(); ++i) {
+        if (assigned.at(i))
+            m_insertQuery.bindValue(position++, FieldConversion::toStorage(m_columns.at(i).kind, values.at(i)));
+    }
+    if (!m_insertQuery.exec())
+        throw DatabaseError(sqlErrorText(m_insertQuery.lastError()));
+    const qint64 key = m_engine->insertedKey(m_insertQuery);
+    m_insertQuery.finish();
+    return placeKey(key, values);
+}
+
+void Table::prepareInsert(const QVector<bool> &assigned)
+{
     QStringList names;
     QStringList marks;
-    QVariantList bound;
     for (int i = 0; i < m_columns.size(); ++i) {
         if (!assigned.at(i))
             continue;
         names.append(quoted(m_columns.at(i).name));
         marks.append(QStringLiteral("?"));
-        bound.append(FieldConversion::toStorage(m_columns.at(i).kind, values.at(i)));
     }
     const QString statement = names.isEmpty()
         ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quotedTable())
         : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(quotedTable(), names.join(u", "), marks.join(u", "));
-    QSqlQuery query = run(connection(), m_engine->keyedInsert(statement, m_rowKey), bound);
-    const qint64 key = m_engine->insertedKey(query);
-    m_cache.clear();
-    return placeKey(key, values);
+    m_insertColumns.clear();
+    m_insertQuery = QSqlQuery(connection());
+    m_insertQuery.setForwardOnly(true);
+    if (!m_insertQuery.prepare(m_engine->keyedInsert(statement, m_rowKey)))
+        throw DatabaseError(sqlErrorText(m_insertQuery.lastError()));
+    m_insertColumns = assigned;
 }
 
 int Table::updateStoredRow(int row, const QVector<QVariant> &values, const QVector<bool> &changed)
@@ -293,6 +325,7 @@ void Table::resetKeys()
 {
     m_keys.clear();
     m_cache.clear();
+    m_rowsPastKeys = -1;
     // A detail without a master row has no rows at all.
     m_allKeys = m_master && m_linkValue.isNull();
 }
@@ -317,8 +350,21 @@ bool Table::fetchKeys(int row) const
         }
         m_keyQuery.finish();
         m_allKeys = m_orderColumn >= 0 || read < chunk;
+        if (m_rowsPastKeys >= 0)
+            m_rowsPastKeys = m_allKeys ? 0 : std::max<qint64>(0, m_rowsPastKeys - read);
     }
     return row < m_keys.size();
+}
+
+qint64 Table::countRows() const
+{
+    if (m_master)
+        m_countQuery.addBindValue(m_linkValue);
+    if (!m_countQuery.exec() || !m_countQuery.next())
+        throw DatabaseError(sqlErrorText(m_countQuery.lastError()));
+    const qint64 count = m_countQuery.value(0).toLongLong();
+    m_countQuery.finish();
+    return count;
 }
 
 void Table::readBlock(int block) const
@@ -355,8 +401,12 @@ int Table::placeKey(qint64 key, const QVector<QVariant> &values)
         resetKeys();
         return storedRowOfKey(key);
     }
-    if (!m_allKeys && (m_keys.isEmpty() || key > m_keys.last()))
+    if (!m_allKeys && (m_keys.isEmpty() || key > m_keys.last())) {
+        // The row now lies among those past the keys read so far.
+        if (m_rowsPastKeys >= 0)
+            ++m_rowsPastKeys;
         return storedRowOfKey(key);
+    }
     const auto it = std::lower_bound(m_keys.begin(), m_keys.end(), key);
     const int row = int(it - m_keys.begin());
     m_keys.insert(row, key);
