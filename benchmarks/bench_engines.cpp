@@ -18,6 +18,7 @@
 #include "app/UVisual.h"
 #include "bills/BillInstalments.h"
 #include "bills/InstalmentSchedule.h"
+#include "data/PostgresSchema.h"
 #include "data/UdataModule.h"
 #include "dataset/DataSource.h"
 #include "dataset/DatabaseEngine.h"
@@ -155,6 +156,27 @@ double openTables(const QSqlDatabase &db)
     return timed(Runs, [&] {
         ModuleTables tables(db);
         tables.open();
+    });
+}
+
+// A start-up on the server: a new connection, its set-up, the schema's
+// version read and the module's tables opened.
+double serverStartup(const QSqlDatabase &db)
+{
+    int round = 0;
+    return timed(Runs, [&] {
+        const QString name = QStringLiteral("startup%1").arg(++round);
+        {
+            QSqlDatabase connection = QSqlDatabase::cloneDatabase(db, name);
+            if (!connection.open())
+                throw DatabaseError(connection.lastError().text());
+            DatabaseEngine::of(connection).prepareConnection(connection);
+            if (PostgresSchema::storedVersion(connection) <= 0)
+                throw DatabaseError(QStringLiteral("the server database has no schema version"));
+            ModuleTables tables(connection);
+            tables.open();
+        }
+        QSqlDatabase::removeDatabase(name);
     });
 }
 
@@ -391,6 +413,7 @@ int benchmark()
     report("SQLite: TDataModule2 created, large database", sqliteModuleLarge, "the same, empty database",
            sqliteModuleEmpty, "at most 1.5");
 
+    double windowLarge = 0;
     double openLarge[2] = {};
     double moveMs[2] = {};
     double printMs[2] = {};
@@ -411,7 +434,7 @@ int benchmark()
                "the same opening and every key read", everyKey, "below 1");
         if (engine == &sqlite) {
             const double windowEmpty = billsPageWindow(sqlite.emptyFile);
-            const double windowLarge = billsPageWindow(sqlite.largeFile);
+            windowLarge = billsPageWindow(sqlite.largeFile);
             report("SQLite: module, window and bills page shown, large database", windowLarge,
                    "the same, empty database", windowEmpty, "at most 1.5");
         }
@@ -429,6 +452,13 @@ int benchmark()
     }
     report("PostgreSQL against SQLite: the module's tables opened, large", openLarge[1], "SQLite", openLarge[0],
            "at most 2");
+    const double serverData = serverStartup(server.large);
+    report("Start-up: connection, version, tables on the server, large", serverData,
+           "TDataModule2 created on SQLite, large", sqliteModuleLarge, "at most 2");
+    // The window cannot be built on a server connection yet: its part is the
+    // one measured on SQLite, with the server's data part in place of the file's.
+    report("Start-up with the window, estimated for the server, large", windowLarge - sqliteModuleLarge + serverData,
+           "module, window and bills page on SQLite", windowLarge, "at most 2");
     report("PostgreSQL against SQLite: moving to a random bill", moveMs[1], "SQLite", moveMs[0], "under 5 ms");
     report("PostgreSQL against SQLite: the print statement of one bill", printMs[1], "SQLite", printMs[0],
            "at most 2");

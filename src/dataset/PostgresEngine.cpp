@@ -85,8 +85,10 @@ QVector<DeclaredColumn> PostgresEngine::tableColumns(const QSqlDatabase &connect
     QSqlQuery info(connection);
     info.setForwardOnly(true);
     // The catalog itself: the information_schema views over it take some
-    // milliseconds a table, which every dataset's opening would pay.
-    const bool prepared = info.prepare(QStringLiteral(
+    // milliseconds a table, which every dataset's opening would pay. The name
+    // goes in as a quoted literal: a statement prepared for one use costs two
+    // more round trips.
+    const bool ran = info.exec(QStringLiteral(
         "SELECT a.attname, format_type(CASE WHEN t.typtype = 'd' THEN t.typbasetype ELSE a.atttypid END, NULL), "
         "       CASE WHEN t.typtype = 'd' THEN t.typname ELSE '' END, "
         "       COALESCE((SELECT k.n FROM unnest(i.indkey) WITH ORDINALITY AS k(attnum, n) "
@@ -95,11 +97,10 @@ QVector<DeclaredColumn> PostgresEngine::tableColumns(const QSqlDatabase &connect
         "JOIN pg_catalog.pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped "
         "JOIN pg_catalog.pg_type t ON t.oid = a.atttypid "
         "LEFT JOIN pg_catalog.pg_index i ON i.indrelid = c.oid AND i.indisprimary "
-        "WHERE c.relnamespace = current_schema()::regnamespace AND c.relname = ? "
+        "WHERE c.relnamespace = current_schema()::regnamespace AND c.relname = E'%1' "
         "  AND c.relkind IN ('r', 'p', 'v', 'm', 'f') "
-        "ORDER BY a.attnum"));
-    info.addBindValue(table.toLower());
-    if (!prepared || !info.exec())
+        "ORDER BY a.attnum").arg(table.toLower().replace(u'\\', QStringLiteral("\\\\")).replace(u'\'', QStringLiteral("''"))));
+    if (!ran)
         throw DatabaseError(sqlErrorText(info.lastError()));
     QVector<DeclaredColumn> columns;
     while (info.next()) {

@@ -136,13 +136,6 @@ QVector<Dataset::Column> Table::openRows()
     m_keyQuery.setForwardOnly(true);
     if (!m_keyQuery.prepare(keys))
         throw DatabaseError(sqlErrorText(m_keyQuery.lastError()));
-    QString count = QStringLiteral("SELECT COUNT(*) FROM %1").arg(quotedTable());
-    if (m_master)
-        count += QStringLiteral(" WHERE %1 = ?").arg(quoted(m_detailField));
-    m_countQuery = QSqlQuery(connection());
-    m_countQuery.setForwardOnly(true);
-    if (!m_countQuery.prepare(count))
-        throw DatabaseError(sqlErrorText(m_countQuery.lastError()));
 
     m_linkValue = masterValue();
     resetKeys();
@@ -358,6 +351,20 @@ bool Table::fetchKeys(int row) const
 
 qint64 Table::countRows() const
 {
+    // Prepared when first needed: most tables never count, and preparing
+    // costs a round trip on a server.
+    if (m_countQuery.lastQuery().isEmpty()) {
+        QString count = QStringLiteral("SELECT COUNT(*) FROM %1").arg(quotedTable());
+        if (m_master)
+            count += QStringLiteral(" WHERE %1 = ?").arg(quoted(m_detailField));
+        m_countQuery = QSqlQuery(connection());
+        m_countQuery.setForwardOnly(true);
+        if (!m_countQuery.prepare(count)) {
+            const QString error = sqlErrorText(m_countQuery.lastError());
+            m_countQuery = QSqlQuery();
+            throw DatabaseError(error);
+        }
+    }
     if (m_master)
         m_countQuery.addBindValue(m_linkValue);
     if (!m_countQuery.exec() || !m_countQuery.next())
@@ -375,8 +382,13 @@ void Table::readBlock(int block) const
     QStringList keys;
     for (int i = start; i < end; ++i)
         keys.append(QString::number(m_keys.at(i)));
-    QSqlQuery query = run(connection(),
-        QStringLiteral("SELECT %1 FROM %2 WHERE %3 IN (%4)").arg(m_selectList, quotedTable(), m_rowKey, keys.join(u',')));
+    // Sent as it stands, the keys being numbers: a statement prepared for
+    // one use costs two more round trips on a server.
+    QSqlQuery query(connection());
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral("SELECT %1 FROM %2 WHERE %3 IN (%4)")
+                        .arg(m_selectList, quotedTable(), m_rowKey, keys.join(u','))))
+        throw DatabaseError(sqlErrorText(query.lastError()));
     const int width = int(m_columns.size());
     QHash<qint64, RowCache::Row> byKey;
     while (query.next()) {
