@@ -225,6 +225,33 @@ private slots:
         QCOMPARE(walkedLines(lines), numbered(1, 2));
     }
 
+    // A table name goes into the question about its columns as a literal:
+    // quotes and backslashes in it ask for a table of that name, no more.
+    void tableNameIsOnlyAName_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("name");
+        for (const char *engine : {"sqlite", "postgresql"}) {
+            const QString name = QString::fromLatin1(engine);
+            QTest::addRow("%s: quote", engine) << name << QStringLiteral("vestamar' OR '1' = '1");
+            QTest::addRow("%s: backslash and quote", engine) << name << QStringLiteral("vestamar\\' OR true --");
+        }
+    }
+
+    void tableNameIsOnlyAName()
+    {
+        QFETCH(QString, engine);
+        QFETCH(QString, name);
+        Table table(db(engine), name);
+        try {
+            table.open();
+            QFAIL("a table that does not exist opened");
+        } catch (const DatabaseError &error) {
+            QCOMPARE(error.message(), QStringLiteral("Falta la tabla %1 en la base de datos.").arg(name));
+        }
+        QVERIFY(!table.isActive());
+    }
+
     // A posted row that names another bill leaves the detail: the rows and
     // the count are as before, and the row where it was started is current.
     void postedRowOfAnotherMasterLeaves_data()
