@@ -220,8 +220,14 @@ int Table::insertStoredRow(const QVector<QVariant> &values, const QVector<bool> 
         if (assigned.at(i))
             m_insertQuery.bindValue(position++, FieldConversion::toStorage(m_columns.at(i).kind, values.at(i)));
     }
-    if (!m_insertQuery.exec())
-        throw DatabaseError(sqlErrorText(m_insertQuery.lastError()));
+    if (!m_insertQuery.exec()) {
+        const QString error = sqlErrorText(m_insertQuery.lastError());
+        // Prepared again next time: a statement prepared on a connection
+        // that has since been lost and opened again is gone from the server.
+        m_insertColumns.clear();
+        m_insertQuery = QSqlQuery();
+        throw DatabaseError(error);
+    }
     const qint64 key = m_engine->insertedKey(m_insertQuery);
     m_insertQuery.finish();
     return placeKey(key, values);
@@ -367,8 +373,11 @@ qint64 Table::countRows() const
     }
     if (m_master)
         m_countQuery.addBindValue(m_linkValue);
-    if (!m_countQuery.exec() || !m_countQuery.next())
-        throw DatabaseError(sqlErrorText(m_countQuery.lastError()));
+    if (!m_countQuery.exec() || !m_countQuery.next()) {
+        const QString error = sqlErrorText(m_countQuery.lastError());
+        m_countQuery = QSqlQuery();
+        throw DatabaseError(error);
+    }
     const qint64 count = m_countQuery.value(0).toLongLong();
     m_countQuery.finish();
     return count;

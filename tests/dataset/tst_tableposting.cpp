@@ -225,6 +225,37 @@ private slots:
         QCOMPARE(walkedLines(lines), numbered(1, 2));
     }
 
+    // An instalment refused by the database (its line is taken) stays
+    // pending; with another line the same prepared insert stores it, and the
+    // rows read before are still those of the table.
+    void refusedInsertStaysPending_data() { addEngines(); }
+
+    void refusedInsertStaysPending()
+    {
+        QFETCH(QString, engine);
+        addBills(db(engine), 1);
+        addLines(db(engine), 1, 3);
+        Table bills(db(engine), QStringLiteral("vestamar"));
+        Table lines(db(engine), QStringLiteral("vencimientos"));
+        lines.setMasterLink(&bills, QStringLiteral("codigo"), QStringLiteral("letra"));
+        bills.open();
+        lines.open();
+        lines.last();
+        lines.insert();
+        lines.setFieldValue(QStringLiteral("linea"), 4);
+        lines.post();
+        lines.insert();
+        lines.setFieldValue(QStringLiteral("linea"), 2);
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, lines.post());
+        QCOMPARE(lines.state(), Dataset::State::Insert);
+        QCOMPARE(lines.recordCount(), 5);
+        lines.setFieldValue(QStringLiteral("linea"), 5);
+        lines.post();
+        QCOMPARE(lines.currentRow(), 4);
+        QCOMPARE(lines.fieldValue(QStringLiteral("linea")).toInt(), 5);
+        QCOMPARE(walkedLines(lines), numbered(1, 5));
+    }
+
     // A table name goes into the question about its columns as a literal:
     // quotes and backslashes in it ask for a table of that name, no more.
     void tableNameIsOnlyAName_data()
