@@ -479,6 +479,13 @@ int benchmark()
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    // The offscreen platform says at every window shown that it cannot pass
+    // size hints on; the figures are easier to read without it.
+    static const QtMessageHandler previous = qInstallMessageHandler(nullptr);
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &context, const QString &message) {
+        if (!message.startsWith(u"This plugin does not support"))
+            previous(type, context, message);
+    });
     setMessageResponder([](MessageKind, const QString &) { return true; });
     int status = 0;
     try {
