@@ -32,6 +32,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QScopedValueRollback>
 #include <QToolButton>
 
 #include <utility>
@@ -216,6 +217,8 @@ void BillsPage::setupStampDuty()
 
 void BillsPage::showStampDuty()
 {
+    if (m_holdStampDuty)
+        return;
     const Dataset &bill = *dm->ADOTableLetra;
     const Dataset &lines = *dm->DataSourceVencimiento->dataset();
     Money total;
@@ -545,6 +548,7 @@ void BillsPage::generateInstalments(bool askBeforeReplacing)
         }
         if (failure.isEmpty()) {
             const DetachedGrid detached(grid);
+            const QScopedValueRollback heldStampDuty(m_holdStampDuty, true);
             lines->close();
             lines->open();
             BillInstalments::write(*lines, letra, amount, schedule, acceptance);
@@ -557,6 +561,7 @@ void BillsPage::generateInstalments(bool askBeforeReplacing)
         throw;
     }
     if (failure.isEmpty()) {
+        showStampDuty();
         grid->viewport()->update();
         return;
     }
