@@ -3,6 +3,7 @@
 #include "app/ProductWebPage.h"
 #include "app/ProgramVersion.h"
 #include "app/ReportDialogRouting.h"
+#include "app/ServerCopyCommand.h"
 #include "app/UAcercade.h"
 #include "bills/BillsPage.h"
 #include "bills/PortfolioPage.h"
@@ -105,6 +106,8 @@ void TfrmVestamar::setupPages()
     }
     connectHandler(ui->CopiaSeguridad1, &TfrmVestamar::CopiaSeguridad1Click);
     connectHandler(ui->RestaurarCopia1, &TfrmVestamar::RestaurarCopia1Click);
+    connectHandler(ui->CopiarDatosServidor1, &TfrmVestamar::CopiarDatosServidor1Click);
+    ui->CopiarDatosServidor1->setEnabled(ServerCopyCommand::isAvailable(dm->connection()));
     connectHandler(ui->Salir1, &TfrmVestamar::Salir1Click);
     connectHandler(ui->Acercade1, &TfrmVestamar::Acercade1Click);
     connectHandler(ui->dxBarButton11, &TfrmVestamar::dxBarButton11Click);
@@ -267,6 +270,8 @@ void TfrmVestamar::RestaurarCopia1Click()
     else
         ShowErrorMessage(failure);
 }
+
+void TfrmVestamar::CopiarDatosServidor1Click() { ServerCopyCommand(*dm, this).run(); }
 
 void TfrmVestamar::Salir1Click() { close(); }
 void TfrmVestamar::dxBarButton8Click() { GoEmpresaExecute(); }

@@ -54,6 +54,7 @@ public:
     // Menu entries.
     void CopiaSeguridad1Click();
     void RestaurarCopia1Click();
+    void CopiarDatosServidor1Click();
     void Salir1Click();
     void dxBarButton8Click();
     void Clientes1Click();
