@@ -50,7 +50,7 @@ namespace {
 constexpr int Bills = 100000;
 constexpr int InstalmentsPerBill = 3;
 constexpr int ScheduleLength = 1200;
-constexpr int Runs = 9;
+constexpr int Runs = 15;
 
 double median(std::vector<double> values)
 {
@@ -70,6 +70,20 @@ double timed(int runs, const std::function<void()> &work)
         times.push_back(timer.nsecsElapsed() / 1e6);
     }
     return median(times);
+}
+
+// Two pieces of work timed in turns, so that the load of a shared machine
+// falls on both alike; the median of each.
+std::pair<double, double> timedInTurns(int runs, const std::function<void()> &first,
+                                       const std::function<void()> &second)
+{
+    std::vector<double> firstTimes;
+    std::vector<double> secondTimes;
+    for (int i = 0; i < runs; ++i) {
+        firstTimes.push_back(timed(1, first));
+        secondTimes.push_back(timed(1, second));
+    }
+    return {median(firstTimes), median(secondTimes)};
 }
 
 void report(const char *figure, double value, const char *floor, double floorValue, const char *aim)
@@ -151,12 +165,12 @@ struct Engine {
     QString largeFile;
 };
 
-double openTables(const QSqlDatabase &db)
+std::function<void()> openingTables(const QSqlDatabase &db)
 {
-    return timed(Runs, [&] {
+    return [db] {
         ModuleTables tables(db);
         tables.open();
-    });
+    };
 }
 
 // A start-up on the server: a new connection, its set-up, the schema's
@@ -183,9 +197,9 @@ double serverStartup(const QSqlDatabase &db)
 // What the bills page asks of its data when it is shown: the tables open,
 // whether there is any bill (the page's edit mode), the bill's fields and its
 // instalments in a grid; then the count a grid of the bills would ask for.
-double billsPageData(const QSqlDatabase &db)
+std::function<void()> showingBillsPageData(const QSqlDatabase &db)
 {
-    return timed(Runs, [&] {
+    return [db] {
         ModuleTables tables(db);
         tables.open();
         DataSource source(tables.instalments());
@@ -200,20 +214,19 @@ double billsPageData(const QSqlDatabase &db)
         QApplication::processEvents();
         if (seen < 0)
             std::printf("\n");
-    });
+    };
 }
 
 // The bills opened and counted, as a grid of them asks, against the same
 // opening followed by every key read, which is what counting cost before.
 std::pair<double, double> openAndCount(const QSqlDatabase &db)
 {
-    const double counted = timed(Runs, [&] {
+    return timedInTurns(Runs, [&] {
         Table bills(db, QStringLiteral("vestamar"));
         bills.open();
         if (bills.recordCount() < 0)
             std::printf("\n");
-    });
-    const double everyKey = timed(Runs, [&] {
+    }, [&] {
         Table bills(db, QStringLiteral("vestamar"));
         bills.open();
         QSqlQuery keys(db);
@@ -225,20 +238,19 @@ std::pair<double, double> openAndCount(const QSqlDatabase &db)
         if (read < 0)
             std::printf("\n");
     });
-    return {counted, everyKey};
 }
 
 // The real window on a SQLite file: the data module created, the bills page
 // shown and painted.
-double billsPageWindow(const QString &path)
+std::function<void()> showingBillsPageWindow(const QString &path)
 {
-    return timed(Runs, [&] {
+    return [path] {
         TDataModule2 dm(path);
         TfrmVestamar window(&dm);
         window.show();
         window.GoVestamarExecute();
         QApplication::processEvents();
-    });
+    };
 }
 
 void readBill(Table *bills, Table *instalments, qint64 &seen)
@@ -332,16 +344,12 @@ std::pair<double, double> schedule(const QSqlDatabase &db)
     if (!bills->locateKey(900001))
         throw DatabaseError(QStringLiteral("the schedule's bill is missing"));
     const QVariant amount = bills->fieldValue(QStringLiteral("imp_venc"));
-    const double datasetMs = timed(Runs, [&] {
+    const auto times = timedInTurns(Runs, [&] {
         WriteTransaction transaction(db);
         lines->close();
         lines->open();
         BillInstalments::write(*lines, 900001, amount, rows, acceptance);
-    });
-    lines->close();
-    lines->open();
-
-    const double plainMs = timed(Runs, [&] {
+    }, [&] {
         WriteTransaction transaction(db);
         QSqlQuery insert(db);
         insert.prepare(QStringLiteral("INSERT INTO vencimientos (letra, linea, f_acepto, fecha_venc, imp_venc, "
@@ -358,8 +366,9 @@ std::pair<double, double> schedule(const QSqlDatabase &db)
                 throw DatabaseError(insert.lastError().text());
         }
     });
+    lines->close();
     run(db, QStringLiteral("DELETE FROM vestamar WHERE codigo = 900001"));
-    return {datasetMs, plainMs};
+    return times;
 }
 
 QSqlDatabase sqliteConnection(const QString &name, const QString &path)
@@ -408,8 +417,8 @@ int benchmark()
     std::printf("PostgreSQL: %d bills and %d instalments written in %.1f s\n\n", Bills, Bills * InstalmentsPerBill,
                 filling.elapsed() / 1000.0);
 
-    const double sqliteModuleEmpty = timed(Runs, [&] { TDataModule2 dm(sqlite.emptyFile); });
-    const double sqliteModuleLarge = timed(Runs, [&] { TDataModule2 dm(sqlite.largeFile); });
+    const auto [sqliteModuleLarge, sqliteModuleEmpty] = timedInTurns(
+        Runs, [&] { TDataModule2 dm(sqlite.largeFile); }, [&] { TDataModule2 dm(sqlite.emptyFile); });
     report("SQLite: TDataModule2 created, large database", sqliteModuleLarge, "the same, empty database",
            sqliteModuleEmpty, "at most 1.5");
 
@@ -420,23 +429,25 @@ int benchmark()
     int index = 0;
     for (const Engine *engine : {&sqlite, &server}) {
         const QByteArray name = engine->name.toUtf8();
-        const double empty = openTables(engine->empty);
-        openLarge[index] = openTables(engine->large);
+        const auto [tablesLarge, tablesEmpty] =
+            timedInTurns(Runs, openingTables(engine->large), openingTables(engine->empty));
+        openLarge[index] = tablesLarge;
         report(QByteArray(name + ": the module's tables opened, large database").constData(), openLarge[index],
-               "the same, empty database", empty, "at most 1.5");
+               "the same, empty database", tablesEmpty, "at most 1.5");
 
-        const double pageEmpty = billsPageData(engine->empty);
-        const double pageLarge = billsPageData(engine->large);
+        const auto [pageLarge, pageEmpty] =
+            timedInTurns(Runs, showingBillsPageData(engine->large), showingBillsPageData(engine->empty));
         report(QByteArray(name + ": the bills page's data shown, large database").constData(), pageLarge,
                "the same, empty database", pageEmpty, "at most 1.5");
         const auto [counted, everyKey] = openAndCount(engine->large);
         report(QByteArray(name + ": 100,000 bills opened and counted (a grid's count)").constData(), counted,
                "the same opening and every key read", everyKey, "below 1");
         if (engine == &sqlite) {
-            const double windowEmpty = billsPageWindow(sqlite.emptyFile);
-            windowLarge = billsPageWindow(sqlite.largeFile);
+            const auto [large, empty] = timedInTurns(Runs, showingBillsPageWindow(sqlite.largeFile),
+                                                     showingBillsPageWindow(sqlite.emptyFile));
+            windowLarge = large;
             report("SQLite: module, window and bills page shown, large database", windowLarge,
-                   "the same, empty database", windowEmpty, "at most 1.5");
+                   "the same, empty database", empty, "at most 1.5");
         }
 
         const auto [datasetMove, plainMove] = moves(engine->large);
