@@ -27,6 +27,8 @@
 #include <QCloseEvent>
 #include <QDate>
 #include <QDir>
+#include <QMenu>
+#include <QMenuBar>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QStyle>
@@ -37,6 +39,7 @@ TfrmVestamar::TfrmVestamar(TDataModule2 *dataModule, QWidget *parent)
     ui->setupUi(this);
     routeReportDialogs();
     setupPages();
+    setupViewMenu();
     FormCreate();
 }
 
@@ -121,6 +124,21 @@ void TfrmVestamar::setupPages()
     }
 
     connect(ui->MyPageControl, &QTabWidget::currentChanged, this, &TfrmVestamar::onPageChanged);
+}
+
+void TfrmVestamar::setupViewMenu()
+{
+    auto *view = new QMenu(QStringLiteral("&Ver"), this);
+    view->setObjectName(QStringLiteral("Ver1"));
+    auto *refresh = new QAction(QStringLiteral("&Actualizar"), this);
+    refresh->setObjectName(QStringLiteral("Actualizar1"));
+    // F5 is what "Actualizar" answers to everywhere; "Ir a → Monedas" took F9
+    // in exchange.
+    refresh->setShortcut(QKeySequence(Qt::Key_F5));
+    refresh->setShortcutContext(Qt::WindowShortcut);
+    view->addAction(refresh);
+    menuBar()->insertMenu(ui->Help1->menuAction(), view);
+    connectHandler(refresh, &TfrmVestamar::Actualizar1Click);
 }
 
 void TfrmVestamar::connectHandler(QAction *action, Handler handler)
@@ -282,6 +300,12 @@ void TfrmVestamar::Letras1Click() { GoVestamarExecute(); }
 void TfrmVestamar::Formatos1Click() { GoConfiguracionLetrasExecute(); }
 void TfrmVestamar::Cartera1Click() { GoCarteraExecute(); }
 void TfrmVestamar::dxBarButton11Click() { openProductWebPage(); }
+
+void TfrmVestamar::Actualizar1Click()
+{
+    if (Page *page = shownPage())
+        page->refresh();
+}
 
 void TfrmVestamar::Acercade1Click()
 {

@@ -64,6 +64,9 @@ public:
     void Formatos1Click();
     void Cartera1Click();
     void Acercade1Click();
+    // Reads the shown page's data again (F5), so that what other users did
+    // appears; the page stays on its current record.
+    void Actualizar1Click();
     void dxBarButton11Click();
 
     // Edit modes: enable each page's controls for browsing or editing.
@@ -137,6 +140,7 @@ private:
 
     void FormCreate();
     void setupPages();
+    void setupViewMenu();
     void connectHandler(QAction *action, Handler handler);
     void showPage(Page *page);
     void onPageChanged(int index);

@@ -14,6 +14,14 @@ class BillInstalments
 public:
     // Deletes every instalment of the bill. Throws DatabaseError.
     static void remove(Query &scratch, const QVariant &billCode);
+    // Inside the caller's write transaction, before a new schedule is
+    // written: keeps every other writer away from the bill until the
+    // transaction ends, then deletes every instalment it has, those another
+    // user wrote since this program read them included. Two clerks generating
+    // at once thus write one schedule after the other, never two side by
+    // side. Throws RowConflict when the bill is no longer stored, and
+    // DatabaseError.
+    static void clearForNewSchedule(Query &scratch, const QVariant &billCode);
     // Marks every instalment of the bill for printing, or none. Throws
     // DatabaseError.
     static void markForPrinting(Query &scratch, const QVariant &billCode, bool marked);

@@ -11,8 +11,10 @@
 #include "data/URegistryTools.h"
 #include "data/UdataModule.h"
 #include "dataset/DataSource.h"
+#include "dataset/DatabaseBusy.h"
 #include "dataset/DatabaseError.h"
 #include "dataset/Field.h"
+#include "dataset/RowConflict.h"
 #include "dataset/Table.h"
 #include "dataset/TrimBlanks.h"
 #include "dataset/WriteTransaction.h"
@@ -374,6 +376,12 @@ QString BillsPage::billCode() const
 
 void BillsPage::browse() { setEditMode(false); }
 bool BillsPage::hasPendingChange() const { return dm->ADOTableLetra->isEditing(); }
+
+QList<Dataset *> BillsPage::shownDatasets() const
+{
+    return {dm->ADOTableLetra, dm->ADOTableLineaLetra, dm->ADOTableCliente, dm->ADOTableEmpresa, dm->ADOTableMoneda};
+}
+
 void BillsPage::add() { addRecord(records()); }
 void BillsPage::edit() { editRecord(records()); }
 void BillsPage::cancel() { cancelRecord(records()); }
@@ -422,6 +430,10 @@ void BillsPage::save()
         BillSnapshot::take(*dm, bill);
         bill.post();
         setEditMode(false);
+    } catch (const RowConflict &conflict) {
+        ShowErrorMessage(conflict.message());
+        setEditMode(false);
+        return;
     } catch (const std::exception &error) {
         ShowErrorMessage(letraMessages.saveFailed + QString::fromUtf8(error.what()));
         return;
@@ -445,6 +457,11 @@ void BillsPage::remove()
         bill.remove();
         removed = true;
         transaction.commit();
+    } catch (const RowConflict &conflict) {
+        // The bill was read again inside the transaction, before its
+        // instalments came back with the rollback.
+        bill.refresh();
+        ShowErrorMessage(conflict.message());
     } catch (const std::exception &) {
         // A bill dropped from the page but not from the file comes back.
         if (removed) {
@@ -470,7 +487,8 @@ void BillsPage::leave()
 
 // The old schedule is deleted and the new one written in one transaction: a
 // failure anywhere leaves the bill with the schedule it had, never with half
-// of one, nor with two schedules side by side.
+// of one, nor with two schedules side by side, even when another clerk
+// generates the same bill's schedule at the same moment.
 void BillsPage::generateInstalments()
 {
     generateInstalments(true);
@@ -537,14 +555,16 @@ void BillsPage::generateInstalments(bool askBeforeReplacing)
         grid->viewport()->update();
     };
     QString failure;
+    bool billGone = false;
     try {
         WriteTransaction transaction(dm->connection());
-        if (replacing) {
-            try {
-                BillInstalments::remove(*dm->TempQueries, letra);
-            } catch (const DatabaseError &) {
-                failure = InstalmentsNotRemoved;
-            }
+        try {
+            BillInstalments::clearForNewSchedule(*dm->TempQueries, letra);
+        } catch (const RowConflict &conflict) {
+            failure = conflict.message();
+            billGone = true;
+        } catch (const DatabaseError &) {
+            failure = replacing ? InstalmentsNotRemoved : GenerationFailed;
         }
         if (failure.isEmpty()) {
             const DetachedGrid detached(grid);
@@ -554,6 +574,8 @@ void BillsPage::generateInstalments(bool askBeforeReplacing)
             BillInstalments::write(*lines, letra, amount, schedule, acceptance);
             transaction.commit();
         }
+    } catch (const DatabaseBusy &busy) {
+        failure = GenerationFailed + u' ' + busy.message();
     } catch (const DatabaseError &) {
         failure = GenerationFailed;
     } catch (...) {
@@ -566,7 +588,10 @@ void BillsPage::generateInstalments(bool askBeforeReplacing)
         return;
     }
     ShowInfoMessage(failure);
-    reread();
+    if (billGone)
+        bill->refresh();
+    else
+        reread();
 }
 
 // The picker moves the bills dataset itself; a pick that is not accepted goes

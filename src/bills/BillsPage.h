@@ -46,6 +46,10 @@ public:
     // The current bill's code as the page shows it.
     QString billCode() const;
 
+protected:
+    // The bill and its instalments, and the registers its lists offer.
+    QList<Dataset *> shownDatasets() const override;
+
 private:
     // What the instalment schedule is written from.
     struct ScheduleTerms

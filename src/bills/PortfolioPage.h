@@ -28,6 +28,8 @@ public:
     ~PortfolioPage() override;
 
     void browse() override;
+    // The lists and the instalments are read again; the filter stays.
+    void refresh() override { browse(); }
 
     PortfolioModel &model() { return *m_model; }
     // Shows the instalments due in the month of `day`.

@@ -232,6 +232,9 @@ QString DatabaseFile::addConnection(const QString &path)
     const QString name = QStringLiteral("vestamar_%1").arg(++opened);
     QSqlDatabase connection = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
     connection.setDatabaseName(path);
+    // Another copy of the program writing to the same file holds it for a
+    // moment: a write waits that long before the user is told it is busy.
+    connection.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(BusyWaitMilliseconds));
     return name;
 }
 

@@ -12,6 +12,8 @@ class DatabaseFile
 {
 public:
     static constexpr const char *FileName = "vestamar.db";
+    // How long a write waits for another connection's write to end.
+    static constexpr int BusyWaitMilliseconds = 5000;
 
     // vestamar.db in the current folder. The per-user data folder holds it
     // only when there is none in the current folder and that folder is not

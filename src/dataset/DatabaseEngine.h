@@ -50,6 +50,13 @@ public:
     // connection commits in between.
     virtual QString beginWriteStatement() const = 0;
 
+    // The condition that a column holds the value bound to its one
+    // placeholder, where two nulls count as equal.
+    virtual QString sameValueCondition(const QString &quotedColumn) const = 0;
+    // A SELECT that, inside a write transaction, also keeps the rows it reads
+    // from other writers until the transaction ends.
+    virtual QString lockingSelect(const QString &select) const = 0;
+
     // The Jet statement as this engine runs it.
     virtual QString translateJet(const QString &jetStatement) const = 0;
 

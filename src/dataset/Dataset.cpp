@@ -3,6 +3,7 @@
 #include "dataset/DatabaseError.h"
 #include "dataset/Field.h"
 #include "dataset/FieldConversion.h"
+#include "dataset/RowConflict.h"
 #include "dataset/Table.h"
 
 #include <limits>
@@ -195,6 +196,7 @@ void Dataset::edit()
     if (m_current < 0)
         throw DatabaseError(QStringLiteral("No hay ningún registro que modificar en %1.").arg(displayName()));
     m_buffer = storedRow(toStoredRow(m_current));
+    m_original = m_buffer;
     m_changed = QVector<bool>(m_names.size(), false);
     m_modified = false;
     setState(State::Edit);
@@ -233,7 +235,14 @@ void Dataset::post()
             return;
         }
         const int before = m_current;
-        const int row = updateStoredRow(toStoredRow(m_current), m_buffer, m_changed);
+        int row = -1;
+        try {
+            row = updateStoredRow(toStoredRow(m_current), m_buffer, m_changed);
+        } catch (const RowConflict &) {
+            dropPendingChange();
+            reread();
+            throw;
+        }
         m_buffer.clear();
         m_changed.clear();
         m_modified = false;
@@ -271,7 +280,13 @@ void Dataset::remove()
     settleDetails();
     const int row = m_current;
     const int stored = toStoredRow(row);
-    deleteStoredRow(stored);
+    try {
+        deleteStoredRow(stored);
+    } catch (const RowConflict &) {
+        dropPendingChange();
+        reread();
+        throw;
+    }
     emit rowAboutToBeRemoved(row);
     forgetStoredRow(stored);
     finishRowRemoval(row);
@@ -405,6 +420,48 @@ bool Dataset::locateKey(const QVariant &key)
         settleDetails();
     moveCurrent(row);
     return true;
+}
+
+void Dataset::refresh()
+{
+    requireActive();
+    if (isEditing())
+        throw DatabaseError(QStringLiteral("Guarde o cancele los cambios de %1 antes de volver a leerlo.").arg(displayName()));
+    reread();
+}
+
+// Nothing is pending here when this runs. A detail with a pending change of
+// its own keeps it, and only follows the master.
+void Dataset::reread()
+{
+    const int position = m_current;
+    const QVariant key = position >= 0 ? keyOfRow(position) : QVariant();
+    emit rowsAboutToBeReset();
+    try {
+        closeRows();
+        buildFields(openRows());
+    } catch (...) {
+        emit rowsReset();
+        close();
+        throw;
+    }
+    int row = key.isNull() ? -1 : storedRowOfKey(key);
+    if (row < 0 && position >= 0)
+        row = hasStoredRow(position) ? position : storedRowCount() - 1;
+    else if (row < 0)
+        row = hasStoredRow(0) ? 0 : -1;
+    m_current = row;
+    m_eof = row < 0;
+    emit rowsReset();
+    emit currentRowChanged(m_current);
+    for (Table *detail : std::as_const(m_details)) {
+        if (!detail->isActive())
+            continue;
+        if (detail->isEditing())
+            detail->followMaster();
+        else
+            detail->reread();
+    }
 }
 
 void Dataset::freeBookmark(const QVariant &mark)

@@ -114,6 +114,12 @@ public:
     // a pending change first; false, not moving, when there is no such row.
     bool locateKey(const QVariant &key);
 
+    // Reads the rows again, so that what other users stored shows, staying
+    // on the current row (by its key; when it is gone, on the row now in its
+    // place). Details read theirs again too. Throws DatabaseError while a
+    // change is pending.
+    void refresh();
+
 signals:
     void activeChanged(bool active);
     void stateChanged(Dataset::State state);
@@ -169,6 +175,8 @@ protected:
 
     QString displayName() const;
     int columnIndex(const QString &name) const;
+    // The edited row as it was read when the edit started.
+    const QVector<QVariant> &originalRow() const { return m_original; }
 
 private:
     friend class Field;
@@ -190,6 +198,7 @@ private:
     void settleDetails();
     void dropDetailChanges();
     void notifyDetails();
+    void reread();
 
     QSqlDatabase m_connection;
     State m_state = State::Inactive;
@@ -202,6 +211,7 @@ private:
     bool m_eof = true;
     int m_insertRow = -1;
     QVector<QVariant> m_buffer;
+    QVector<QVariant> m_original;
     QVector<bool> m_changed;
     bool m_modified = false;
     QHash<int, QVariant> m_bookmarks;

@@ -145,6 +145,16 @@ QString PostgresEngine::beginWriteStatement() const
     return QStringLiteral("BEGIN");
 }
 
+QString PostgresEngine::sameValueCondition(const QString &quotedColumn) const
+{
+    return QStringLiteral("%1 IS NOT DISTINCT FROM ?").arg(quotedColumn);
+}
+
+QString PostgresEngine::lockingSelect(const QString &select) const
+{
+    return select + QStringLiteral(" FOR UPDATE");
+}
+
 QString PostgresEngine::translateJet(const QString &jetStatement) const
 {
     return translateJetToPostgres(jetStatement);

@@ -57,6 +57,18 @@ QString SqliteEngine::beginWriteStatement() const
     return QStringLiteral("BEGIN IMMEDIATE");
 }
 
+QString SqliteEngine::sameValueCondition(const QString &quotedColumn) const
+{
+    return QStringLiteral("%1 IS ?").arg(quotedColumn);
+}
+
+// A writer's transaction (BEGIN IMMEDIATE) already keeps every other writer
+// out of the whole file.
+QString SqliteEngine::lockingSelect(const QString &select) const
+{
+    return select;
+}
+
 QString SqliteEngine::translateJet(const QString &jetStatement) const
 {
     return translateJetToSqlite(jetStatement);

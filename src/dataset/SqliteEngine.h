@@ -15,6 +15,8 @@ public:
     QString keyedInsert(const QString &insert, const QString &rowKey) const override;
     qint64 insertedKey(QSqlQuery &query) const override;
     QString beginWriteStatement() const override;
+    QString sameValueCondition(const QString &quotedColumn) const override;
+    QString lockingSelect(const QString &select) const override;
     QString translateJet(const QString &jetStatement) const override;
     QStringList resultTypes(const QSqlQuery &query, int count) const override;
 };

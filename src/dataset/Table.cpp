@@ -4,7 +4,9 @@
 #include "dataset/DatabaseError.h"
 #include "dataset/Field.h"
 #include "dataset/FieldConversion.h"
+#include "dataset/RowConflict.h"
 #include "dataset/SqlErrorText.h"
+#include "dataset/WriteFailure.h"
 
 #include <QSqlError>
 
@@ -21,6 +23,13 @@ constexpr int LargestKeyChunk = 65536;
 QString quoted(const QString &identifier)
 {
     return u'"' + QString(identifier).replace(u'"', QStringLiteral("\"\"")) + u'"';
+}
+
+bool sameStoredMeaning(const QVariant &a, const QVariant &b)
+{
+    if (a.isNull() || b.isNull())
+        return a.isNull() == b.isNull();
+    return a.metaType() == b.metaType() && a == b;
 }
 
 bool sameLink(const QVariant &a, const QVariant &b)
@@ -41,7 +50,7 @@ QSqlQuery run(const QSqlDatabase &connection, const QString &statement, const QV
         ok = query.exec();
     }
     if (!ok)
-        throw DatabaseError(sqlErrorText(query.lastError()));
+        throwWriteFailure(connection, query.lastError());
     return query;
 }
 
@@ -267,13 +276,8 @@ int Table::updateStoredRow(int row, const QVector<QVariant> &values, const QVect
     }
     if (assignments.isEmpty())
         return row;
-    bound.append(key);
-    const QSqlQuery query = run(connection(),
-        QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(quotedTable(), assignments.join(u", "), m_rowKey), bound);
-    if (query.numRowsAffected() == 0) {
-        throw DatabaseError(
-            QStringLiteral("El registro ya no existe en la tabla %1; los cambios no se guardaron.").arg(m_tableName));
-    }
+    writeUnlessChanged(QStringLiteral("UPDATE %1 SET %2").arg(quotedTable(), assignments.join(u", ")), bound, key,
+                       originalRow(), QStringLiteral("y los cambios no se guardaron"));
     m_cache.clear();
     const bool keyChanged = m_rowidColumn >= 0 && changed.at(m_rowidColumn);
     const bool orderChanged = m_orderColumn >= 0 && changed.at(m_orderColumn);
@@ -286,7 +290,62 @@ int Table::updateStoredRow(int row, const QVector<QVariant> &values, const QVect
 
 void Table::deleteStoredRow(int row)
 {
-    run(connection(), QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(quotedTable(), m_rowKey), {m_keys.at(row)});
+    writeUnlessChanged(QStringLiteral("DELETE FROM %1").arg(quotedTable()), {}, m_keys.at(row), storedRow(row),
+                       QStringLiteral("y no se ha eliminado nada"));
+}
+
+// Another user may have changed or removed the row since this program read
+// it: the statement touches the row only while every column still holds what
+// was read, and is refused otherwise, so that nothing is overwritten unseen.
+// The values are compared as stored, so amounts and dates compare exactly.
+void Table::writeUnlessChanged(const QString &statement, const QVariantList &bound, qint64 key,
+                               const QVector<QVariant> &original, const QString &outcome)
+{
+    QVector<QVariant> expected(m_columns.size());
+    for (int i = 0; i < m_columns.size(); ++i)
+        expected[i] = FieldConversion::toStorage(m_columns.at(i).kind, original.value(i));
+    if (runOnUnchangedRow(statement, bound, key, expected) > 0)
+        return;
+    const std::optional<QVector<QVariant>> stored = readStoredValues(key);
+    if (!stored) {
+        throw RowConflict(RowConflict::Kind::Removed,
+                          QStringLiteral("Otro usuario ha borrado este registro: ya no existe en la tabla %1 %2.")
+                              .arg(m_tableName, outcome));
+    }
+    // A row another program wrote may store a value in a form that reads as
+    // the same one (a date without its time): the row is unchanged when it
+    // reads as it was read, and is then matched by what it stores now.
+    bool unchanged = true;
+    for (int i = 0; i < m_columns.size() && unchanged; ++i)
+        unchanged = sameStoredMeaning(FieldConversion::fromStorage(m_columns.at(i).kind, stored->at(i)), original.value(i));
+    if (!unchanged || runOnUnchangedRow(statement, bound, key, *stored) == 0) {
+        throw RowConflict(RowConflict::Kind::Changed,
+                          QStringLiteral("Otro usuario ha modificado este registro. Se han vuelto a leer sus datos."));
+    }
+}
+
+int Table::runOnUnchangedRow(const QString &statement, QVariantList bound, qint64 key, const QVector<QVariant> &expected)
+{
+    QStringList conditions{m_rowKey + QStringLiteral(" = ?")};
+    bound.append(key);
+    for (int i = 0; i < m_columns.size(); ++i) {
+        conditions.append(m_engine->sameValueCondition(quoted(m_columns.at(i).name)));
+        bound.append(expected.at(i));
+    }
+    const QString where = QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+    return run(connection(), statement + where, bound).numRowsAffected();
+}
+
+std::optional<QVector<QVariant>> Table::readStoredValues(qint64 key) const
+{
+    QSqlQuery query = run(connection(),
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(m_selectList, quotedTable(), m_rowKey), {key});
+    if (!query.next())
+        return std::nullopt;
+    QVector<QVariant> values(m_columns.size());
+    for (int i = 0; i < m_columns.size(); ++i)
+        values[i] = query.value(i + 1);
+    return values;
 }
 
 void Table::forgetStoredRow(int row)

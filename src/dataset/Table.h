@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QSqlQuery>
 
+#include <optional>
+
 class DatabaseEngine;
 
 // One table of the database, in the order of its primary key (of its rowid
@@ -60,6 +62,10 @@ private:
     bool belongsHere(const QVector<QVariant> &values) const;
     QVariant masterValue() const;
     QString quotedTable() const;
+    void writeUnlessChanged(const QString &statement, const QVariantList &bound, qint64 key,
+                            const QVector<QVariant> &original, const QString &outcome);
+    int runOnUnchangedRow(const QString &statement, QVariantList bound, qint64 key, const QVector<QVariant> &expected);
+    std::optional<QVector<QVariant>> readStoredValues(qint64 key) const;
 
     QString m_tableName;
     // Set at opening, from the connection.

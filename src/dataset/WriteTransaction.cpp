@@ -2,8 +2,7 @@
 
 #include "dataset/DatabaseEngine.h"
 #include "dataset/DatabaseError.h"
-#include "dataset/SqlErrorText.h"
-#include "dataset/SqliteFailure.h"
+#include "dataset/WriteFailure.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -13,17 +12,8 @@ namespace {
 void run(const QSqlDatabase &connection, const QString &statement)
 {
     QSqlQuery query(connection);
-    if (query.exec(statement))
-        return;
-    const QSqlError error = query.lastError();
-    switch (sqliteFailure(connection, error)) {
-    case SqliteFailure::Busy:
-        throw DatabaseError(QStringLiteral("La base de datos está ocupada por otro usuario o programa; inténtelo de nuevo."));
-    case SqliteFailure::DiskFull:
-        throw DatabaseError(QStringLiteral("No queda espacio en el disco para guardar los cambios; libere espacio e inténtelo de nuevo."));
-    default:
-        throw DatabaseError(sqlErrorText(error));
-    }
+    if (!query.exec(statement))
+        throwWriteFailure(connection, query.lastError());
 }
 
 } // namespace

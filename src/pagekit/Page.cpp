@@ -1,9 +1,27 @@
 #include "pagekit/Page.h"
 
+#include "dataset/Dataset.h"
 #include "pagekit/GeneralErrorHandler.h"
+#include "pagekit/Utils.h"
 
 #include <QAction>
 #include <QToolButton>
+
+#include <algorithm>
+
+void Page::refresh()
+{
+    const QList<Dataset *> datasets = shownDatasets();
+    const bool editing = std::any_of(datasets.cbegin(), datasets.cend(), [](const Dataset *d) { return d->isEditing(); });
+    if (editing || hasPendingChange()) {
+        ShowInfoMessage(QStringLiteral("Guarde o cancele los cambios antes de actualizar."));
+        return;
+    }
+    for (Dataset *dataset : datasets) {
+        if (dataset->isActive())
+            dataset->refresh();
+    }
+}
 
 QAction *Page::addPageAction(const QString &name, const QString &text, const std::function<void()> &handler,
                              QToolButton *button)

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+class Dataset;
 class QAction;
 class QToolButton;
 
@@ -21,8 +22,16 @@ public:
     // A page that asks nothing when left keeps these defaults.
     virtual void leave() {}
     virtual bool hasPendingChange() const { return false; }
+    // Reads again what the page shows, so that what other users stored
+    // appears, staying on the current record (by its key) and on what is
+    // selected. Refused with a message while a change is pending.
+    virtual void refresh();
 
 protected:
+    // What refresh() reads again: the page's datasets, masters before their
+    // details; none by default.
+    virtual QList<Dataset *> shownDatasets() const { return {}; }
+
     // Creates the page's action `name`: run through the general error handler
     // when it fires, and shown and run by `button` (if any), whose Alt key is
     // the letter after "&" in the text.

@@ -2,6 +2,8 @@
 
 #include "pagekit/Utils.h"
 #include "dataset/DataSource.h"
+#include "dataset/DatabaseBusy.h"
+#include "dataset/RowConflict.h"
 
 #include <QWidget>
 
@@ -43,6 +45,10 @@ void removeRecord(const RecordPage &page)
         return;
     try {
         datasetOf(page).remove();
+    } catch (const RowConflict &conflict) {
+        ShowErrorMessage(conflict.message());
+    } catch (const DatabaseBusy &busy) {
+        ShowErrorMessage(page.messages.removeFailed + u' ' + busy.message());
     } catch (const std::exception &) {
         ShowErrorMessage(page.messages.removeFailed);
     }
@@ -76,6 +82,12 @@ void saveRecord(const RecordPage &page)
             dataset.post();
         }
         page.setEditMode(false);
+    } catch (const RowConflict &conflict) {
+        // The dataset dropped the change and shows what is stored now.
+        ShowErrorMessage(conflict.message());
+        page.setEditMode(false);
+    } catch (const DatabaseBusy &busy) {
+        ShowErrorMessage(page.messages.saveFailed + u' ' + busy.message());
     } catch (const std::exception &) {
         ShowErrorMessage(page.messages.saveFailed);
     }

@@ -40,7 +40,10 @@ struct RecordPage
 
 // The six record actions that every register shares. Each catches its own
 // failures and shows the register's fixed message (never the database's
-// text). A save the register's check refuses shows why and keeps editing. A failed Add goes back to browsing; a failed Edit, Save or Cancel
+// text), except a save or removal refused because another user changed or
+// removed the record, which says so and ends in browsing what is stored now,
+// and a database kept busy by another copy of the program, which is named
+// after the fixed message. A save the register's check refuses shows why and keeps editing. A failed Add goes back to browsing; a failed Edit, Save or Cancel
 // leaves the page editing; Remove ends in browsing once the user said Yes.
 void addRecord(const RecordPage &page);
 void removeRecord(const RecordPage &page);

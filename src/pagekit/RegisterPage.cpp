@@ -8,3 +8,9 @@ bool RegisterPage::hasPendingChange() const
     const Dataset *dataset = recordSource()->dataset();
     return dataset && dataset->isEditing();
 }
+
+QList<Dataset *> RegisterPage::shownDatasets() const
+{
+    Dataset *dataset = recordSource()->dataset();
+    return dataset ? QList<Dataset *>{dataset} : QList<Dataset *>{};
+}

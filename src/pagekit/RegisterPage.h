@@ -27,6 +27,7 @@ public:
     void cancel() { cancelRecord(records()); }
 
 protected:
+    QList<Dataset *> shownDatasets() const override;
     virtual DataSource *recordSource() const = 0;
     virtual RecordPage records() = 0;
 };

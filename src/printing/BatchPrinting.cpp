@@ -10,6 +10,7 @@
 #include "dataset/Query.h"
 #include "dataset/SqlErrorText.h"
 #include "dataset/StoredDateTime.h"
+#include "dataset/Table.h"
 #include "pagekit/Utils.h"
 #include "printing/FormPrinting.h"
 #include "printing/PrintQuery.h"
@@ -207,5 +208,5 @@ bool BatchPrinting::print(int destination, const QList<InstalmentKey> &instalmen
         ReportPreview preview(forms, title, proposed, QApplication::activeWindow());
         preview.exec();
     }
-    return sent && PrintedMark::confirmAndRecord(dm->connection(), inPrintOrder);
+    return sent && PrintedMark::confirmAndRecord(dm->connection(), inPrintOrder, dm->ADOTableLineaLetra);
 }

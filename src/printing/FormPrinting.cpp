@@ -140,7 +140,7 @@ void FormPrinting::PrintLetras(int destination, const QString &billCode, const Q
     confirmStampLoad(billCode);
     const QList<InstalmentKey> printed = loadedInstalments(billCode);
     if (ReportOutput::print(ReportLetras, [this, &billCode](const QList<PreparedPage> &pages) { confirmCutTexts(billCode, pages); }))
-        PrintedMark::confirmAndRecord(dm->connection(), printed);
+        PrintedMark::confirmAndRecord(dm->connection(), printed, dm->ADOTableLineaLetra);
 }
 
 QList<InstalmentKey> FormPrinting::loadedInstalments(const QString &billCode) const

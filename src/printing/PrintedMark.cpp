@@ -1,6 +1,7 @@
 #include "printing/PrintedMark.h"
 
 #include "dataset/DatabaseError.h"
+#include "dataset/Dataset.h"
 #include "dataset/SqlErrorText.h"
 #include "dataset/WriteTransaction.h"
 #include "pagekit/Utils.h"
@@ -8,11 +9,14 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
-bool PrintedMark::confirmAndRecord(const QSqlDatabase &connection, const QList<InstalmentKey> &instalments)
+bool PrintedMark::confirmAndRecord(const QSqlDatabase &connection, const QList<InstalmentKey> &instalments,
+                                   Dataset *shownInstalments)
 {
     if (instalments.isEmpty() || !ConfirmMessage(QStringLiteral("¿Se imprimieron correctamente todos los efectos?")))
         return false;
     record(connection, instalments, QDateTime::currentDateTime());
+    if (shownInstalments && shownInstalments->isActive() && !shownInstalments->isEditing())
+        shownInstalments->refresh();
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "dataset/DataSource.h"
 #include "dataset/JetDialect.h"
 #include "dataset/Query.h"
+#include "dataset/Table.h"
 #include "dataset/TrimBlanks.h"
 #include "dataset/WriteTransaction.h"
 #include "pagekit/EditMode.h"
@@ -224,6 +225,11 @@ void BanksPage::leave()
 bool BanksPage::hasPendingChange() const
 {
     return isEditing(dm->DataSourceBancos) || isEditing(dm->DataSourceSucursales);
+}
+
+QList<Dataset *> BanksPage::shownDatasets() const
+{
+    return {dm->ADOTableBancos, dm->ADOTableSucursales};
 }
 
 void BanksPage::addBank() { addRecord(bancoRecords()); }

@@ -38,6 +38,9 @@ public:
     void saveSucursal();
     void cancelSucursal();
 
+protected:
+    QList<Dataset *> shownDatasets() const override;
+
 private:
     RecordPage bancoRecords();
     RecordPage sucursalRecords();

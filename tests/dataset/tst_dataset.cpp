@@ -660,9 +660,12 @@ private slots:
         auto table = items();
         table->edit();
         table->setFieldValue(QStringLiteral("name"), QStringLiteral("x"));
+        const int rows = table->recordCount();
         exec(QStringLiteral("DELETE FROM items WHERE id = 1"));
         QVERIFY_THROWS_EXCEPTION(DatabaseError, table->post());
-        QCOMPARE(table->state(), State::Edit);
+        // Nothing is left to save the change to: the rows are read again.
+        QCOMPARE(table->state(), State::Browse);
+        QCOMPARE(table->recordCount(), rows - 1);
     }
 
     void pendingInsertIsARow()
