@@ -230,12 +230,12 @@ int Table::insertStoredRow(const QVector<QVariant> &values, const QVector<bool> 
             m_insertQuery.bindValue(position++, FieldConversion::toStorage(m_columns.at(i).kind, values.at(i)));
     }
     if (!m_insertQuery.exec()) {
-        const QString error = sqlErrorText(m_insertQuery.lastError());
+        const QSqlError error = m_insertQuery.lastError();
         // Prepared again next time: a statement prepared on a connection
         // that has since been lost and opened again is gone from the server.
         m_insertColumns.clear();
         m_insertQuery = QSqlQuery();
-        throw DatabaseError(error);
+        throwWriteFailure(connection(), error);
     }
     const qint64 key = m_engine->insertedKey(m_insertQuery);
     m_insertQuery.finish();
@@ -259,7 +259,7 @@ void Table::prepareInsert(const QVector<bool> &assigned)
     m_insertQuery = QSqlQuery(connection());
     m_insertQuery.setForwardOnly(true);
     if (!m_insertQuery.prepare(m_engine->keyedInsert(statement, m_rowKey)))
-        throw DatabaseError(sqlErrorText(m_insertQuery.lastError()));
+        throwWriteFailure(connection(), m_insertQuery.lastError());
     m_insertColumns = assigned;
 }
 

@@ -1,3 +1,4 @@
+#include "dataset/DatabaseBusy.h"
 #include "dataset/DatabaseError.h"
 #include "dataset/Table.h"
 #include "support/PostgresTestServer.h"
@@ -254,6 +255,36 @@ private slots:
         QCOMPARE(lines.currentRow(), 4);
         QCOMPARE(lines.fieldValue(QStringLiteral("linea")).toInt(), 5);
         QCOMPARE(walkedLines(lines), numbered(1, 5));
+    }
+
+    // Another copy of the program writing the same file past the busy wait:
+    // the new row is refused as busy, stays pending, and posts once the
+    // other copy is done.
+    void insertIntoBusyFileStaysPending()
+    {
+        QSqlDatabase theirs = QSqlDatabase::cloneDatabase(db(QStringLiteral("sqlite")), QStringLiteral("theirs"));
+        QSqlDatabase mine = QSqlDatabase::cloneDatabase(db(QStringLiteral("sqlite")), QStringLiteral("mine"));
+        for (QSqlDatabase *connection : {&theirs, &mine}) {
+            connection->setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=100"));
+            QVERIFY2(connection->open(), qPrintable(connection->lastError().text()));
+        }
+        {
+            Table bills(mine, QStringLiteral("vestamar"));
+            bills.open();
+            exec(theirs, QStringLiteral("BEGIN IMMEDIATE"));
+            bills.insert();
+            bills.setFieldValue(QStringLiteral("codigo"), 41);
+            QVERIFY_THROWS_EXCEPTION(DatabaseBusy, bills.post());
+            QCOMPARE(bills.state(), Dataset::State::Insert);
+            exec(theirs, QStringLiteral("COMMIT"));
+            bills.post();
+            QCOMPARE(bills.recordCount(), 1);
+            QCOMPARE(bills.fieldValue(QStringLiteral("codigo")).toInt(), 41);
+        }
+        theirs.close();
+        mine.close();
+        QSqlDatabase::removeDatabase(QStringLiteral("theirs"));
+        QSqlDatabase::removeDatabase(QStringLiteral("mine"));
     }
 
     // A table name goes into the question about its columns as a literal:
