@@ -41,7 +41,7 @@ QString columnDefinition(const QString &definition, const QString &table, QList<
         else if (type == u"REAL")
             native = QStringLiteral("DOUBLE PRECISION");
         else if (type == u"TEXT")
-            native = QStringLiteral("TEXT");
+            native = QStringLiteral("TEXT COLLATE \"C\"");
         else
             throw DatabaseError(QStringLiteral("El esquema tiene un tipo de columna que no se entiende: %1").arg(type));
     }
@@ -88,13 +88,42 @@ QVariant scalar(const QSqlDatabase &connection, const QString &statement)
     return query.value(0);
 }
 
+// A code written by hand (a clerk's typed code, a copied database, a code
+// changed) moves the identity's sequence past it, whichever connection or
+// path wrote it, so the next automatic code is free. The move waits for the
+// commit, since a sequence knows no rollback: a copy or a save that fails
+// leaves the auto-numbers where they were. A value is drawn first and the
+// sequence set only while that value is still below the code: it could move
+// back only if other clerks drew every code up to it in between.
+QStringList followingCodes(const Identity &identity)
+{
+    const QString function = QStringLiteral("vestamar_siguiente_%1").arg(identity.table);
+    return {
+        QStringLiteral(R"(CREATE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS $body$
+DECLARE
+    codes regclass := pg_get_serial_sequence('%2', '%3')::regclass;
+BEGIN
+    IF NEW.%3 > coalesce(pg_sequence_last_value(codes), 0) THEN
+        IF nextval(codes) < NEW.%3 THEN
+            PERFORM setval(codes, NEW.%3);
+        END IF;
+    END IF;
+    RETURN NULL;
+END
+$body$)").arg(function, identity.table, identity.column),
+        QStringLiteral("CREATE CONSTRAINT TRIGGER %1 AFTER INSERT OR UPDATE OF %2 ON %3 "
+                       "DEFERRABLE INITIALLY DEFERRED FOR EACH ROW EXECUTE FUNCTION %1()")
+            .arg(function, identity.column, identity.table),
+    };
+}
+
 } // namespace
 
 QStringList PostgresSchema::domainStatements()
 {
     return {
         QStringLiteral("CREATE DOMAIN vestamar_money AS BIGINT"),
-        QStringLiteral("CREATE DOMAIN vestamar_datetime AS TEXT"),
+        QStringLiteral("CREATE DOMAIN vestamar_datetime AS TEXT COLLATE \"C\""),
         QStringLiteral("CREATE DOMAIN vestamar_boolean AS INTEGER"),
     };
 }
@@ -125,6 +154,7 @@ QStringList PostgresSchema::statements(const QString &sqliteScript, int version)
                                      "COALESCE((SELECT max(%2) FROM %1), 1), "
                                      "(SELECT max(%2) FROM %1) IS NOT NULL)")
                           .arg(identity.table, identity.column));
+        result.append(followingCodes(identity));
     }
     result.append(QStringLiteral("CREATE TABLE vestamar_version (version INTEGER NOT NULL)"));
     result.append(QStringLiteral("INSERT INTO vestamar_version (version) VALUES (%1)").arg(version));

@@ -11,8 +11,13 @@
 //     vestamar_boolean (INTEGER 0/1), so the dataset layer reads each
 //     column's kind back as it does on SQLite;
 //   - INTEGER is BIGINT, SQLite's integers being 64-bit; REAL is DOUBLE PRECISION;
+//   - every text is COLLATE "C": it sorts by code point, as SQLite's byte
+//     order does, whatever the database's own collation, so codes such as
+//     monedas' and bancos' come in the same order on both;
 //   - an INTEGER PRIMARY KEY is an identity column whose sequence continues
-//     after the highest code already there;
+//     after the highest code already there, and after any code written by
+//     hand later (a trigger per table, at the commit), so automatic codes
+//     never collide;
 //   - a table without one gets the hidden identity column vestamar_fila the
 //     datasets page it by, as SQLite's rowid;
 //   - the schema version is the one row of the table vestamar_version.

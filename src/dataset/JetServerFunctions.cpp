@@ -16,6 +16,16 @@ QStringList jetServerFunctionStatements()
                        "IMMUTABLE STRICT AS $$ SELECT $1::double precision + $2::double precision $$"),
         QStringLiteral("CREATE FUNCTION jet_plus(double precision, double precision) RETURNS double precision "
                        "LANGUAGE sql IMMUTABLE STRICT AS $$ SELECT $1 + $2 $$"),
+        // A text beside a number must read as a number, as in Jet: a date
+        // held as text plus a number of days is refused rather than joined.
+        QStringLiteral("CREATE FUNCTION jet_plus(text, bigint) RETURNS double precision LANGUAGE sql IMMUTABLE STRICT "
+                       "AS $$ SELECT $1::double precision + $2 $$"),
+        QStringLiteral("CREATE FUNCTION jet_plus(bigint, text) RETURNS double precision LANGUAGE sql IMMUTABLE STRICT "
+                       "AS $$ SELECT $1 + $2::double precision $$"),
+        QStringLiteral("CREATE FUNCTION jet_plus(text, double precision) RETURNS double precision LANGUAGE sql "
+                       "IMMUTABLE STRICT AS $$ SELECT $1::double precision + $2 $$"),
+        QStringLiteral("CREATE FUNCTION jet_plus(double precision, text) RETURNS double precision LANGUAGE sql "
+                       "IMMUTABLE STRICT AS $$ SELECT $1 + $2::double precision $$"),
         QStringLiteral(R"(CREATE FUNCTION jet_mid(value text, start bigint, length bigint) RETURNS text
 LANGUAGE plpgsql IMMUTABLE STRICT AS $body$
 BEGIN

@@ -36,9 +36,9 @@ bool isReserved(QStringView word)
     case 3:
         return among({u"ALL", u"AND", u"ASC", u"END", u"EQV", u"IMP", u"NOT", u"SET", u"TOP"});
     case 4:
-        return among({u"CASE", u"DESC", u"ELSE", u"FROM", u"FULL", u"INTO", u"JOIN", u"LEFT", u"LIKE", u"THEN"});
+        return among({u"CASE", u"DESC", u"ELSE", u"FROM", u"FULL", u"INTO", u"JOIN", u"LEFT", u"LIKE", u"THEN", u"WHEN"});
     case 5:
-        return among({u"GROUP", u"INNER", u"ORDER", u"OUTER", u"PIVOT", u"RIGHT", u"UNION"});
+        return among({u"GROUP", u"INNER", u"ORDER", u"OUTER", u"PIVOT", u"RIGHT", u"UNION", u"WHERE"});
     case 6:
         return among({u"DELETE", u"EXISTS", u"HAVING", u"INSERT", u"SELECT", u"UPDATE", u"VALUES"});
     case 7:
@@ -107,7 +107,7 @@ bool JetTranslator::isKeyword(qsizetype index, QStringView keyword) const
 // Renders the tokens [begin, end). Each run of operands joined by arithmetic
 // operators that holds a binary + is rewritten with jet_plus, respecting
 // precedence: * / \ ^ MOD bind tighter, and - folds left together with +.
-void JetTranslator::renderRange(qsizetype begin, qsizetype end)
+void JetTranslator::renderRange(qsizetype begin, qsizetype end, bool condition)
 {
     // Each level of parentheses is a level of recursion here. SQLite's parser
     // gives up on about a hundred, so text nested deeper cannot run anyway:
@@ -124,7 +124,18 @@ void JetTranslator::renderRange(qsizetype begin, qsizetype end)
     const qsizetype first = qsizetype(m_elements.size());
     pushElements(begin, end);
     const qsizetype last = qsizetype(m_elements.size());
-    qsizetype i = first;
+    if (m_target == Target::Postgres)
+        renderClauses(first, last, condition);
+    else
+        renderElements(first, last);
+    m_elements.resize(std::size_t(first));
+    --m_depth;
+}
+
+void JetTranslator::renderElements(qsizetype from, qsizetype to)
+{
+    const qsizetype last = to;
+    qsizetype i = from;
     while (i < last) {
         const Element element = m_elements[i];
         if (element.role == Role::Operand || (element.role == Role::Operator && element.additive)) {
@@ -152,8 +163,188 @@ void JetTranslator::renderRange(qsizetype begin, qsizetype end)
             }
         }
     }
-    m_elements.resize(std::size_t(first));
-    --m_depth;
+}
+
+// On the server, finds where a condition stands among the elements of one
+// level. A stretch between two clause words (or commas) is one when it
+// follows WHERE, HAVING, ON or WHEN, when the whole range is one (IIf's
+// condition, a group inside one), or when it joins operands with AND, OR or
+// NOT; everything else is written as on SQLite.
+void JetTranslator::renderClauses(qsizetype from, qsizetype to, bool condition)
+{
+    qsizetype written = from;
+    qsizetype start = from;
+    bool conditionFollows = condition;
+    bool joined = false;  // ON starts a condition after JOIN, not in CREATE INDEX ... ON
+    for (qsizetype k = from; k <= to; ++k) {
+        if (k < to && !endsClause(m_elements[k]))
+            continue;
+        bool isCondition = conditionFollows;
+        for (qsizetype j = start; !isCondition && j < k; ++j)
+            isCondition = isLogical(m_elements[j]);
+        if (isCondition && start < k) {
+            renderElements(written, start);
+            renderCondition(start, k);
+            written = k;
+        }
+        if (k < to) {
+            const Element &clause = m_elements[k];
+            joined = joined || isKeywordElement(clause, u"JOIN");
+            conditionFollows = startsCondition(clause) && (joined || !isKeywordElement(clause, u"ON"));
+            start = k + 1;
+        }
+    }
+    renderElements(written, to);
+}
+
+// OR binds loosest, then AND, then NOT; a comparison binds tighter than all three.
+void JetTranslator::renderCondition(qsizetype from, qsizetype to)
+{
+    qsizetype part = from;
+    for (qsizetype k = from; k < to; ++k) {
+        if (isLogical(m_elements[k]) && isKeywordElement(m_elements[k], u"OR")) {
+            renderConjunction(part, k);
+            renderElements(k, k + 1);
+            part = k + 1;
+        }
+    }
+    renderConjunction(part, to);
+}
+
+void JetTranslator::renderConjunction(qsizetype from, qsizetype to)
+{
+    qsizetype part = from;
+    bool between = false;  // the next AND belongs to "BETWEEN a AND b"
+    for (qsizetype k = from; k < to; ++k) {
+        const Element element = m_elements[k];
+        if (isKeywordElement(element, u"BETWEEN")) {
+            between = true;
+        } else if (isLogical(element) && isKeywordElement(element, u"AND")) {
+            if (between) {
+                between = false;
+                continue;
+            }
+            renderNegation(part, k);
+            renderElements(k, k + 1);
+            part = k + 1;
+        }
+    }
+    renderNegation(part, to);
+}
+
+void JetTranslator::renderNegation(qsizetype from, qsizetype to)
+{
+    qsizetype k = from;
+    for (;;) {
+        while (k < to && m_elements[k].role == Role::Space)
+            ++k;
+        if (k == to || !isKeywordElement(m_elements[k], u"NOT"))
+            break;
+        ++k;
+    }
+    renderElements(from, k);
+    renderPredicate(k, to);
+}
+
+void JetTranslator::renderPredicate(qsizetype from, qsizetype to)
+{
+    qsizetype first = from;
+    qsizetype last = to;
+    while (first < last && m_elements[first].role == Role::Space)
+        ++first;
+    while (last > first && m_elements[last - 1].role == Role::Space)
+        --last;
+    renderElements(from, first);
+    if (first < last) {
+        const Element single = m_elements[first];
+        const bool group = last == first + 1 && m_tokens[single.first].kind == Kind::Open;
+        qsizetype inside = single.first + 1;
+        if (group && inside < single.last && m_tokens[inside].kind == Kind::Space)
+            ++inside;
+        const bool subquery = group && inside < single.last && isKeyword(inside, u"SELECT");
+        if (group && !subquery) {
+            renderGroup(single.first, single.last, true);
+        } else if (isBooleanPredicate(first, last)) {
+            renderElements(first, last);
+        } else if (last == first + 1) {
+            renderElements(first, last);
+            put(u" <> 0");
+        } else {
+            put(u'(');
+            renderElements(first, last);
+            put(u") <> 0");
+        }
+    }
+    renderElements(last, to);
+}
+
+bool JetTranslator::isKeywordElement(const Element &element, QStringView keyword) const
+{
+    return element.last == element.first + 1 && m_tokens[element.first].kind == Kind::Name
+        && isKeyword(element.first, keyword);
+}
+
+// What ends a stretch that may be a condition: a comma, a semicolon, an
+// unmatched parenthesis or a clause word (LIMIT and OFFSET are SQL's, not Jet's).
+bool JetTranslator::endsClause(const Element &element) const
+{
+    if (isKeywordElement(element, u"LIMIT") || isKeywordElement(element, u"OFFSET"))
+        return true;
+    if (element.role != Role::Boundary)
+        return false;
+    const Token &token = m_tokens[element.first];
+    switch (token.kind) {
+    case Kind::Comma:
+    case Kind::Close:
+        return true;
+    case Kind::Operator:
+        return text(token) == u";";
+    case Kind::Name:
+        return !isLogical(element) && !isPredicateWord(element.first);
+    default:
+        return false;
+    }
+}
+
+bool JetTranslator::isPredicateWord(qsizetype index) const
+{
+    return isKeyword(index, u"IS") || isKeyword(index, u"IN") || isKeyword(index, u"LIKE")
+        || isKeyword(index, u"BETWEEN") || isKeyword(index, u"EXISTS");
+}
+
+bool JetTranslator::startsCondition(const Element &element) const
+{
+    return isKeywordElement(element, u"WHERE") || isKeywordElement(element, u"HAVING")
+        || isKeywordElement(element, u"ON") || isKeywordElement(element, u"WHEN");
+}
+
+bool JetTranslator::isLogical(const Element &element) const
+{
+    return element.role == Role::Boundary
+        && (isKeywordElement(element, u"AND") || isKeywordElement(element, u"OR") || isKeywordElement(element, u"NOT"));
+}
+
+// A comparison, IS, IN, LIKE, BETWEEN, EXISTS or isNull gives the server a
+// condition already; anything else is a value.
+bool JetTranslator::isBooleanPredicate(qsizetype from, qsizetype to) const
+{
+    for (qsizetype k = from; k < to; ++k) {
+        const Element &element = m_elements[k];
+        const Token &token = m_tokens[element.first];
+        if (token.kind == Kind::Operator) {
+            const QStringView op = text(token);
+            if (op == u"=" || op == u"<" || op == u">" || op == u"<>" || op == u"<=" || op == u">=")
+                return true;
+        } else if (token.kind == Kind::Name) {
+            if (element.last > element.first + 1) {
+                if (sameWord(text(token), u"isNull"))
+                    return true;
+            } else if (element.role == Role::Boundary && isPredicateWord(element.first)) {
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 void JetTranslator::pushElements(qsizetype begin, qsizetype end)
@@ -319,11 +510,11 @@ void JetTranslator::renderElement(Element element)
 }
 
 // An opening parenthesis, its contents and the closing one when there is one.
-void JetTranslator::renderGroup(qsizetype open, qsizetype last)
+void JetTranslator::renderGroup(qsizetype open, qsizetype last, bool condition)
 {
     const bool closed = m_match[open] < last;
     copy(text(open));
-    renderRange(open + 1, closed ? last - 1 : last);
+    renderRange(open + 1, closed ? last - 1 : last, condition);
     if (closed)
         copy(text(last - 1));
 }
@@ -358,7 +549,7 @@ void JetTranslator::renderCall(Element element)
     const qsizetype count = arguments.size();
     if (sameWord(word, u"IIf") && count == 3) {
         put(u"CASE WHEN ");
-        argument(0);
+        renderRange(arguments[0].first, arguments[0].second, true);
         put(u" THEN ");
         argument(1);
         put(u" ELSE ");

@@ -18,6 +18,10 @@
 //   Mid$(t, k[, n])     -> jet_mid(t, k[, n])
 //   Format(d, p)        -> jet_format(d, p)
 //   a + b               -> jet_plus(a, b)   (Jet's + joins texts as well as adding numbers)
+// and, for PostgreSQL only, a number where a condition stands (an operand of
+// NOT, AND, OR, what follows WHERE, HAVING, ON or WHEN, IIf's condition) is
+// compared with 0: imprimir -> imprimir <> 0. The server takes no number as a
+// condition; a Null still gives Null, so Jet's three-valued logic holds.
 class JetTranslator
 {
 public:
@@ -50,13 +54,25 @@ private:
 
     JetTranslator(QStringView jet, Workspace &workspace, Target target);
 
-    void renderRange(qsizetype begin, qsizetype end);
+    void renderRange(qsizetype begin, qsizetype end, bool condition = false);
+    void renderElements(qsizetype from, qsizetype to);
+    void renderClauses(qsizetype from, qsizetype to, bool condition);
+    void renderCondition(qsizetype from, qsizetype to);
+    void renderConjunction(qsizetype from, qsizetype to);
+    void renderNegation(qsizetype from, qsizetype to);
+    void renderPredicate(qsizetype from, qsizetype to);
+    bool endsClause(const Element &element) const;
+    bool startsCondition(const Element &element) const;
+    bool isLogical(const Element &element) const;
+    bool isPredicateWord(qsizetype index) const;
+    bool isBooleanPredicate(qsizetype from, qsizetype to) const;
+    bool isKeywordElement(const Element &element, QStringView keyword) const;
     void pushElements(qsizetype begin, qsizetype end);
     void classifyName(Element &element, qsizetype end) const;
     qsizetype additiveRun(qsizetype start, qsizetype end, int &plusCount) const;
     void renderJoinedRun(qsizetype start, qsizetype end, int plusCount);
     void renderElement(Element element);
-    void renderGroup(qsizetype open, qsizetype last);
+    void renderGroup(qsizetype open, qsizetype last, bool condition = false);
     void renderCall(Element element);
     void renderName(const JetTokenizer::Token &token);
     void putServerName(QStringView part);

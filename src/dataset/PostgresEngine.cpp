@@ -2,6 +2,7 @@
 
 #include "dataset/DatabaseError.h"
 #include "dataset/JetDialect.h"
+#include "dataset/PostgresDomainColumns.h"
 #include "dataset/SqlErrorText.h"
 
 #include <QSqlError>
@@ -162,25 +163,24 @@ QString PostgresEngine::translateJet(const QString &jetStatement) const
 
 QStringList PostgresEngine::resultTypes(const QSqlQuery &query, int count) const
 {
-    // The server names a result column's base type only, never its domain:
-    // an amount or a date read through a query comes as its stored integer
-    // or text.
-    QStringList types;
+    QStringList types = PostgresDomainColumns::declaredTypes(query, count);
     const QSqlRecord record = query.record();
     for (int i = 0; i < count; ++i) {
+        if (!types.at(i).isEmpty())
+            continue;
         switch (record.field(i).metaType().id()) {
         case QMetaType::LongLong:
         case QMetaType::Int:
-            types.append(QStringLiteral("INTEGER"));
+            types[i] = QStringLiteral("INTEGER");
             break;
         case QMetaType::Double:
-            types.append(QStringLiteral("REAL"));
+            types[i] = QStringLiteral("REAL");
             break;
         case QMetaType::QString:
-            types.append(QStringLiteral("TEXT"));
+            types[i] = QStringLiteral("TEXT");
             break;
         default:
-            types.append(QString());
+            break;
         }
     }
     return types;

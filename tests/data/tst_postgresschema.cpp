@@ -1,11 +1,15 @@
 #include "data/PostgresSchema.h"
 #include "dataset/DatabaseError.h"
+#include "dataset/Query.h"
+#include "dataset/Table.h"
 #include "support/PostgresTestServer.h"
+#include "support/SchemaDatabase.h"
 #include "support/TestPaths.h"
 
 #include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QTest>
 
 // The program's schema made on an empty PostgreSQL database: all of it in
@@ -32,6 +36,16 @@ private:
         if (!query.exec(statement) || !query.next())
             return QStringLiteral("<failed: %1>").arg(query.lastError().text());
         return query.value(0);
+    }
+
+    static QStringList codesInOrder(Dataset &dataset)
+    {
+        QStringList codes;
+        dataset.open();
+        for (dataset.first(); !dataset.eof(); dataset.next())
+            codes.append(dataset.fieldValue(QStringLiteral("codigo")).toString());
+        dataset.close();
+        return codes;
     }
 
 private slots:
@@ -91,6 +105,102 @@ private slots:
         PostgresSchema::create(db(), m_script, 5);
         QCOMPARE(PostgresSchema::storedVersion(db()), 4);
         QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM clientes")).toInt(), 1);
+    }
+
+    // Codes written by hand on one connection, automatic ones on another (two
+    // clerks): once committed, the automatic code follows the highest code
+    // written, inserted or changed; a typed code rolled back moves nothing.
+    void typedCodesMoveTheAutoNumbers()
+    {
+        {
+            QSqlDatabase other = PostgresTestServer::connection(QStringLiteral("other"), m_database);
+            QVERIFY2(other.open(), qPrintable(other.lastError().text()));
+            const auto automatic = [](const QSqlDatabase &connection, const QString &table) {
+                QSqlQuery query(connection);
+                if (!query.exec(QStringLiteral("INSERT INTO %1 (nombre) VALUES ('automático') RETURNING codigo").arg(table))
+                    || !query.next())
+                    return qint64(-1);
+                return query.value(0).toLongLong();
+            };
+            const QString clients = QStringLiteral("clientes");
+
+            exec(QStringLiteral("INSERT INTO clientes (codigo, nombre) VALUES (500, 'tecleado')"));
+            QCOMPARE(automatic(other, clients), qint64(501));
+            QCOMPARE(automatic(db(), clients), qint64(502));
+            exec(QStringLiteral("INSERT INTO clientes (codigo, nombre) VALUES (20, 'por debajo')"));
+            QCOMPARE(automatic(other, clients), qint64(503));
+            exec(QStringLiteral("UPDATE clientes SET codigo = 900 WHERE codigo = 20"));
+            QCOMPARE(automatic(other, clients), qint64(901));
+
+            // Several rows in one statement, as a copy writes them.
+            exec(QStringLiteral("INSERT INTO empresas (codigo, nombre) VALUES (7, 'a'), (70, 'b'), (9, 'c')"));
+            QCOMPARE(automatic(other, QStringLiteral("empresas")), qint64(71));
+
+            // Both clerks inside their own transactions, one typing a code.
+            QVERIFY(db().transaction());
+            QVERIFY(other.transaction());
+            QCOMPARE(automatic(db(), clients), qint64(902));
+            QCOMPARE(automatic(other, clients), qint64(903));
+            exec(QStringLiteral("INSERT INTO clientes (codigo, nombre) VALUES (1000, 'tecleado')"));
+            QVERIFY(db().commit());
+            QCOMPARE(automatic(other, clients), qint64(1001));
+            QVERIFY(other.commit());
+            QCOMPARE(scalar(QStringLiteral("SELECT count(*) = count(DISTINCT codigo) FROM clientes")), QVariant(true));
+
+            QVERIFY(db().transaction());
+            exec(QStringLiteral("INSERT INTO clientes (codigo, nombre) VALUES (5000, 'deshecho')"));
+            QVERIFY(db().rollback());
+            QCOMPARE(automatic(other, clients), qint64(1002));
+            other.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("other"));
+    }
+
+    // A server whose own collation is not byte order (Spanish, through ICU)
+    // gives text keys in SQLite's order all the same: a table in the order
+    // of its key and a statement's ORDER BY alike.
+    void textKeysSortAsOnSqlite()
+    {
+        const QStringList codes{QStringLiteral("a"), QStringLiteral("B"), QString::fromUtf8("Ñ"), QStringLiteral("z"),
+                                QStringLiteral("10"), QStringLiteral("9"), QStringLiteral("ab"), QStringLiteral("A")};
+        const QString spanish = PostgresTestServer::createDatabase(
+            QStringLiteral("espanol"), QStringLiteral("LOCALE_PROVIDER icu ICU_LOCALE 'es' LOCALE 'C.UTF-8' TEMPLATE template0"));
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        {
+            QSqlDatabase server = PostgresTestServer::connection(QStringLiteral("espanol"), spanish);
+            QVERIFY2(server.open(), qPrintable(server.lastError().text()));
+            QSqlQuery collation(server);
+            QVERIFY(collation.exec(QStringLiteral("SELECT 'a' < 'B'")) && collation.next());
+            QVERIFY2(collation.value(0).toBool(), "the database sorts by byte order: the test shows nothing");
+            PostgresSchema::create(server, m_script, 4);
+            QSqlDatabase file = openSchemaDatabase(QStringLiteral("fichero"), folder.filePath(QStringLiteral("vestamar.db")));
+
+            for (const QString &table : {QStringLiteral("bancos"), QStringLiteral("generos")}) {
+                for (QSqlDatabase *connection : {&server, &file}) {
+                    QSqlQuery insert(*connection);
+                    QVERIFY(insert.prepare(QStringLiteral("INSERT INTO %1 (codigo) VALUES (?)").arg(table)));
+                    for (const QString &code : codes) {
+                        insert.addBindValue(code);
+                        QVERIFY2(insert.exec(), qPrintable(insert.lastError().text()));
+                    }
+                }
+                Table onFile(file, table);
+                const QStringList fileOrder = codesInOrder(onFile);
+                QCOMPARE(fileOrder.mid(0, 4), QStringList({QStringLiteral("10"), QStringLiteral("9"), QStringLiteral("A"),
+                                                           QStringLiteral("B")}));
+                Table onServer(server, table);
+                QCOMPARE(codesInOrder(onServer), fileOrder);
+                Query ordered(server);
+                ordered.setSql(QStringLiteral("SELECT codigo FROM %1 ORDER BY codigo").arg(table));
+                QCOMPARE(codesInOrder(ordered), fileOrder);
+            }
+            server.close();
+            file.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("espanol"));
+        QSqlDatabase::removeDatabase(QStringLiteral("fichero"));
+        PostgresTestServer::dropDatabase(spanish);
     }
 };
 

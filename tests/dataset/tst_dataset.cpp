@@ -483,18 +483,14 @@ private slots:
         QVERIFY(update.exec());
         auto table = items();
         table->next();
-        // Jet statements do not run on the server yet.
-        const bool jet = !onServer();
         Query query(m_db);
         query.setObjectName(QStringLiteral("dueQuery"));
         query.setSql(QStringLiteral("SELECT name, due FROM items WHERE id = 2"));
-        if (jet)
-            query.open();
+        query.open();
 
         if (expected.isValid()) {
             QCOMPARE(table->fieldValue(QStringLiteral("due")), QVariant(expected));
-            if (jet)
-                QCOMPARE(query.fieldValue(QStringLiteral("due")), QVariant(expected));
+            QCOMPARE(query.fieldValue(QStringLiteral("due")), QVariant(expected));
             return;
         }
         try {
@@ -506,10 +502,8 @@ private slots:
         }
         QVERIFY_THROWS_EXCEPTION(DatabaseError, table->value(1, QStringLiteral("due")));
         QVERIFY_THROWS_EXCEPTION(DatabaseError, table->field(QStringLiteral("due"))->displayText());
-        if (jet) {
-            QVERIFY_THROWS_EXCEPTION(DatabaseError, query.fieldValue(QStringLiteral("due")));
-            QCOMPARE(query.fieldValue(QStringLiteral("name")).toString(), QStringLiteral("b"));
-        }
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, query.fieldValue(QStringLiteral("due")));
+        QCOMPARE(query.fieldValue(QStringLiteral("name")).toString(), QStringLiteral("b"));
         QVERIFY(table->value(0, QStringLiteral("due")).isNull());
 
         // The rest of the row can be changed; the stored text stays until a
@@ -787,11 +781,9 @@ private slots:
 
     void readOnlyQuery()
     {
-        if (onServer())
-            QSKIP("Jet statements do not run on PostgreSQL yet (src/dataset/README.md, Engines)");
         exec(QStringLiteral("UPDATE items SET amount = 125000, due = '2025-01-31 00:00:00', flag = 1 WHERE id = 2"));
         Query query(m_db);
-        query.setSql(QStringLiteral("SELECT name, amount, due, flag, amount * 2 AS twice FROM items WHERE id >= 2"));
+        query.setSql(QStringLiteral("SELECT name, amount, due, flag, amount * 2 AS twice FROM items WHERE id >= 2 ORDER BY id"));
         query.open();
         QCOMPARE(query.recordCount(), 2);
         QCOMPARE(query.fieldValue(QStringLiteral("amount")).value<Money>(), Money::fromTenThousandths(125000));

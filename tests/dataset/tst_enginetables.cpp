@@ -181,6 +181,41 @@ private slots:
         QCOMPARE(companies->recordCount(), 2);
     }
 
+    // One clerk types a client's code, another, on a connection of its own,
+    // adds a client without one: the second gets the code after it. (The
+    // code is above those the earlier cases drew: the server's sequence
+    // never goes back, where SQLite takes the highest code plus one.)
+    void typedCodeThenAnotherClerk_data() { addEngines(); }
+
+    void typedCodeThenAnotherClerk()
+    {
+        QFETCH(QString, engine);
+        const QString otherName = engine + QStringLiteral("-otro");
+        {
+            QSqlDatabase other = QSqlDatabase::cloneDatabase(engine, otherName);
+            QVERIFY2(other.open(), qPrintable(other.lastError().text()));
+            {
+                const auto typed = table(engine, QStringLiteral("clientes"));
+                typed->insert();
+                typed->setFieldValue(QStringLiteral("codigo"), 900000);
+                typed->setFieldValue(QStringLiteral("nombre"), QStringLiteral("Ana"));
+                typed->post();
+                Table automatic(other, QStringLiteral("clientes"));
+                automatic.open();
+                automatic.insert();
+                automatic.setFieldValue(QStringLiteral("nombre"), QStringLiteral("Luis"));
+                automatic.post();
+                QCOMPARE(automatic.fieldValue(QStringLiteral("codigo")).toLongLong(), qint64(900001));
+                typed->insert();
+                typed->setFieldValue(QStringLiteral("nombre"), QStringLiteral("Eva"));
+                typed->post();
+                QCOMPARE(typed->fieldValue(QStringLiteral("codigo")).toLongLong(), qint64(900002));
+            }
+            other.close();
+        }
+        QSqlDatabase::removeDatabase(otherName);
+    }
+
     // A table keyed by text pages by its hidden key on the server, by its
     // rowid in the file.
     void editsAndRemovesRowsWithoutIntegerKey_data() { addEngines(); }

@@ -132,6 +132,22 @@ private slots:
         QTest::newRow("Format of a date with a fraction of a second")
             << R"(Format("2025-01-31T10:00:00.250", "ddmmyyyy"))" << QVariant("31012025");
 
+        QTest::newRow("a number as the condition") << R"(IIf(2, "y", "n"))" << QVariant("y");
+        QTest::newRow("zero as the condition") << R"(IIf(0, "y", "n"))" << QVariant("n");
+        QTest::newRow("a number in parentheses as the condition") << R"(IIf((1 - 1), "y", "n"))" << QVariant("n");
+        QTest::newRow("TRUE as the condition") << R"(IIf(TRUE, "y", "n"))" << QVariant("y");
+        QTest::newRow("NOT of zero") << "NOT 0" << QVariant(1);
+        QTest::newRow("NOT NOT of a number") << "NOT NOT 7" << QVariant(1);
+        QTest::newRow("null AND zero is false") << "Null AND 0" << QVariant(0);
+        QTest::newRow("null OR zero is null") << "Null OR 0" << null;
+        QTest::newRow("NOT null is null") << "NOT Null" << null;
+        QTest::newRow("BETWEEN keeps its AND") << R"(IIf(5 BETWEEN 1 AND 9, "y", "n"))" << QVariant("y");
+        QTest::newRow("BETWEEN then AND a number") << R"(IIf(5 BETWEEN 1 AND 9 AND 0, "y", "n"))" << QVariant("n");
+        QTest::newRow("IS NOT NULL beside a number") << R"(IIf(Null IS NOT NULL OR 3, "y", "n"))" << QVariant("y");
+        QTest::newRow("comparison beside a number") << R"(IIf(1 = 2 OR 1 + 1, "y", "n"))" << QVariant("y");
+
+        QTest::newRow("a sum after WHERE") << "(1) + 1 WHERE (2) + 1 = 3" << QVariant(2);
+
         QTest::newRow("TRUE") << "TRUE" << QVariant(1);
         QTest::newRow("false") << "false" << QVariant(0);
     }
@@ -140,21 +156,17 @@ private slots:
     {
         QFETCH(QString, jet);
         QFETCH(QVariant, expected);
-        // The server takes no number as a condition, and the translation
-        // does not make one of it.
-        const QByteArray tag = QTest::currentDataTag();
-        if (onServer() && (tag == "NOT takes the whole sum" || tag == "isNull of OR keeps its operand whole"))
-            QSKIP("PostgreSQL no admite un número como condición");
         QSqlQuery query(m_db);
         const QString error = run(query, QStringLiteral("SELECT ") + jet);
         QVERIFY2(error.isEmpty(), qPrintable(error));
         QVERIFY(query.next());
         QVariant value = query.value(0);
         // The server answers a condition with a boolean where SQLite gives 1 or 0.
-        if (value.metaType().id() == QMetaType::Bool)
+        if (value.metaType().id() == QMetaType::Bool && !value.isNull())
             value = QVariant(value.toInt());
         QCOMPARE(value.isNull(), expected.isNull());
-        QCOMPARE(value.toString(), expected.toString());
+        if (!expected.isNull())
+            QCOMPARE(value.toString(), expected.toString());
     }
 
     void refusedExpressions_data()
@@ -177,6 +189,79 @@ private slots:
         QSqlQuery query(m_db);
         const bool ran = query.exec(translate(QStringLiteral("SELECT ") + jet)) && query.next();
         QVERIFY(!ran);
+    }
+
+    void numbersAsConditions_data()
+    {
+        QTest::addColumn<QString>("condition");
+        QTest::addColumn<QString>("lines");
+
+        QTest::newRow("column") << "imprimir" << "1,3";
+        QTest::newRow("NOT column") << "NOT imprimir" << "2";
+        QTest::newRow("column OR column") << "imprimir OR m180dias" << "1,2,3";
+        QTest::newRow("comparison AND column") << "linea > 1 AND imprimir" << "3";
+        QTest::newRow("column in parentheses") << "(imprimir) AND NOT (m180dias)" << "1";
+        QTest::newRow("nested groups") << "((imprimir OR m180dias) AND linea < 3)" << "1,2";
+        QTest::newRow("IIf of a column") << "IIf(imprimir, linea, 0) > 1" << "3";
+        QTest::newRow("sum of columns") << "imprimir + m180dias - 1" << "3";
+    }
+
+    // The program keeps yes/no as 0 and 1, and Jet takes any number as a
+    // condition: so does the translation, on both engines. A row whose
+    // column is Null is selected neither by the column nor by its negation.
+    void numbersAsConditions()
+    {
+        QFETCH(QString, condition);
+        QFETCH(QString, lines);
+        runChecked(QStringLiteral("DELETE FROM vencimientos WHERE letra = 90"));
+        runChecked(QStringLiteral("INSERT INTO vencimientos (letra, linea, imprimir, m180dias) VALUES "
+                                  "(90, 1, 1, 0), (90, 2, 0, 1), (90, 3, 2, 1), (90, 4, Null, Null)"));
+        QSqlQuery query = runChecked(QStringLiteral("SELECT linea FROM vencimientos WHERE letra = 90 AND (%1) ORDER BY linea")
+                                         .arg(condition));
+        QStringList selected;
+        while (query.next())
+            selected.append(query.value(0).toString());
+        QCOMPARE(selected.join(u','), lines);
+
+        QSqlQuery grouped = runChecked(QStringLiteral("SELECT letra FROM vencimientos GROUP BY letra HAVING letra = 90 AND max(imprimir)"));
+        QVERIFY(grouped.next());
+        QCOMPARE(grouped.value(0).toInt(), 90);
+
+        QSqlQuery joined = runChecked(QStringLiteral("SELECT count(*) FROM vencimientos v INNER JOIN vencimientos w "
+                                                     "ON v.imprimir AND w.letra = v.letra AND w.linea = v.linea "
+                                                     "WHERE v.letra = 90"));
+        QVERIFY(joined.next());
+        QCOMPARE(joined.value(0).toInt(), 2);
+    }
+
+    // The ON of an index names its table: no condition there.
+    void indexOnIsNoCondition()
+    {
+        runChecked(QStringLiteral("CREATE INDEX idx_prueba ON vencimientos (imprimir)"));
+        runChecked(QStringLiteral("DROP INDEX idx_prueba"));
+    }
+
+    // Jet's + between a text column and a number column adds when the text
+    // reads as a number, and refuses otherwise.
+    void textColumnPlusNumberColumn()
+    {
+        runChecked(QStringLiteral("DELETE FROM clientes WHERE codigo IN (40, 41)"));
+        runChecked(QStringLiteral("INSERT INTO clientes (codigo, nombre, cod_pos) VALUES (40, 'Ana', '28001'), (41, 'Luis', '1.5')"));
+        QSqlQuery sum = runChecked(QStringLiteral("SELECT cod_pos + codigo, codigo + cod_pos FROM clientes WHERE codigo = 40"));
+        QVERIFY(sum.next());
+        QCOMPARE(sum.value(0).toDouble(), 28041.0);
+        QCOMPARE(sum.value(1).toDouble(), 28041.0);
+        QSqlQuery fraction = runChecked(QStringLiteral("SELECT cod_pos + codigo FROM clientes WHERE codigo = 41"));
+        QVERIFY(fraction.next());
+        QCOMPARE(fraction.value(0).toDouble(), 42.5);
+        runChecked(QStringLiteral("INSERT INTO formatos (codigo, concepto, mleft) VALUES (40, '2', 0.5)"));
+        QSqlQuery mixed = runChecked(QStringLiteral("SELECT concepto + mleft, mleft + concepto FROM formatos WHERE codigo = 40"));
+        QVERIFY(mixed.next());
+        QCOMPARE(mixed.value(0).toDouble(), 2.5);
+        QCOMPARE(mixed.value(1).toDouble(), 2.5);
+
+        QSqlQuery refused(m_db);
+        QVERIFY(!(refused.exec(translate(QStringLiteral("SELECT nombre + codigo FROM clientes WHERE codigo = 40"))) && refused.next()));
     }
 
     void literalsKeepTheirText_data()

@@ -73,12 +73,12 @@ QSqlDatabase connection(const QString &connectionName, const QString &databaseNa
     return db;
 }
 
-QString createDatabase(const QString &purpose)
+QString createDatabase(const QString &purpose, const QString &options)
 {
     QString program = QCoreApplication::applicationName().toLower();
     program.replace(QRegularExpression(QStringLiteral("[^a-z0-9_]")), QStringLiteral("_"));
     const QString name = QStringLiteral("%1_%2_%3").arg(program, purpose).arg(QCoreApplication::applicationPid());
-    runOnServer(QStringLiteral("CREATE DATABASE \"%1\"").arg(name));
+    runOnServer(QStringLiteral("CREATE DATABASE \"%1\" %2").arg(name, options));
     return name;
 }
 

@@ -18,8 +18,9 @@ QSqlDatabase connection(const QString &connectionName, const QString &databaseNa
 
 // A new empty database on the server, named after the test program and its
 // process, so test programs run side by side never meet.
-// Returns its name; throws DatabaseError when the server refuses.
-QString createDatabase(const QString &purpose);
+// Returns its name; throws DatabaseError when the server refuses. options
+// go after the name in CREATE DATABASE (a locale, a template).
+QString createDatabase(const QString &purpose, const QString &options = {});
 
 // A new database (as createDatabase) holding the program's schema, opened
 // under connectionName; throws DatabaseError when it cannot be made.
