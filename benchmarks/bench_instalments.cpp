@@ -1,7 +1,7 @@
 // Time to generate a bill's instalment schedule through the main window, for
-// schedules of 12, 120 and 1,200 instalments, each generated over the one it
-// replaces. Prints the median of a few runs. Run it with
-// QT_QPA_PLATFORM=offscreen on a machine without a display.
+// schedules of 12, 120 and 360 instalments (the most a bill takes), each
+// generated over the one it replaces. Prints the median of a few runs. Run it
+// with QT_QPA_PLATFORM=offscreen on a machine without a display.
 #include "app/UVisual.h"
 #include "pagekit/Utils.h"
 #include "data/UdataModule.h"
@@ -35,7 +35,7 @@ int main(int argc, char *argv[])
     // Every question (replace the schedule?) is answered Yes.
     setMessageResponder([](MessageKind, const QString &) { return true; });
 
-    for (const int count : {12, 120, 1200}) {
+    for (const int count : {12, 120, 360}) {
         QTemporaryDir dir;
         std::vector<double> times;
         {

@@ -34,6 +34,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QScopedValueRollback>
 #include <QToolButton>
 
 #include <utility>
@@ -218,6 +219,8 @@ void BillsPage::setupStampDuty()
 
 void BillsPage::showStampDuty()
 {
+    if (m_holdStampDuty)
+        return;
     const Dataset &bill = *dm->ADOTableLetra;
     const Dataset &lines = *dm->DataSourceVencimiento->dataset();
     Money total;
@@ -565,6 +568,7 @@ void BillsPage::generateInstalments(bool askBeforeReplacing)
         }
         if (failure.isEmpty()) {
             const DetachedGrid detached(grid);
+            const QScopedValueRollback heldStampDuty(m_holdStampDuty, true);
             lines->close();
             lines->open();
             BillInstalments::write(*lines, letra, amount, schedule, acceptance);
@@ -579,6 +583,7 @@ void BillsPage::generateInstalments(bool askBeforeReplacing)
         throw;
     }
     if (failure.isEmpty()) {
+        showStampDuty();
         grid->viewport()->update();
         return;
     }

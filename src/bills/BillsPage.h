@@ -85,4 +85,7 @@ private:
     QLabel *m_closeDueDates = nullptr;
     QList<QToolButton *> m_markButtons;
     ScheduleTerms m_termsBeforeEdit;
+    // Set while a schedule is written: the stamp total is worked out once
+    // afterwards, not again over every instalment at each row and field.
+    bool m_holdStampDuty = false;
 };

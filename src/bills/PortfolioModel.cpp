@@ -285,7 +285,7 @@ QList<PortfolioModel::CurrencyTotal> PortfolioModel::shownTotals() const
     QVariantList values;
     const QString where = m_filter.whereClause(values);
     QSqlQuery query = run(m_connection,
-                          QStringLiteral("SELECT l.cod_moneda, MAX(COALESCE(m.simbolo, l.cod_moneda)), COUNT(*), SUM(v.imp_venc)")
+                          QStringLiteral("SELECT l.cod_moneda, MAX(COALESCE(m.simbolo, l.cod_moneda)), COUNT(*), CAST(SUM(v.imp_venc) AS BIGINT)")
                               + fromClause() + where + QStringLiteral(" GROUP BY l.cod_moneda ORDER BY l.cod_moneda"),
                           values);
     QList<CurrencyTotal> totals;

@@ -136,7 +136,12 @@ void Dataset::last()
     requireActive();
     settlePendingChange();
     settleDetails();
-    moveCurrent(storedRowCount() - 1);
+    int row = storedRowCount() - 1;
+    // A count taken before another connection removed rows runs past the
+    // rows left; reaching for the last one has read every key by then.
+    if (row >= 0 && !hasStoredRow(row))
+        row = storedRowCount() - 1;
+    moveCurrent(row);
 }
 
 void Dataset::moveTo(int row)

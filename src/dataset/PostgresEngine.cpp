@@ -85,18 +85,23 @@ QVector<DeclaredColumn> PostgresEngine::tableColumns(const QSqlDatabase &connect
 {
     QSqlQuery info(connection);
     info.setForwardOnly(true);
-    const bool prepared = info.prepare(QStringLiteral(
-        "SELECT c.column_name, c.data_type, c.domain_name, "
-        "       COALESCE((SELECT k.ordinal_position FROM information_schema.table_constraints t "
-        "                 JOIN information_schema.key_column_usage k "
-        "                   ON k.constraint_name = t.constraint_name AND k.table_schema = t.table_schema "
-        "                 WHERE t.constraint_type = 'PRIMARY KEY' AND t.table_schema = c.table_schema "
-        "                   AND t.table_name = c.table_name AND k.column_name = c.column_name), 0) "
-        "FROM information_schema.columns c "
-        "WHERE c.table_schema = current_schema() AND c.table_name = ? "
-        "ORDER BY c.ordinal_position"));
-    info.addBindValue(table.toLower());
-    if (!prepared || !info.exec())
+    // The catalog itself: the information_schema views over it take some
+    // milliseconds a table, which every dataset's opening would pay. The name
+    // goes in as a quoted literal: a statement prepared for one use costs two
+    // more round trips.
+    const bool ran = info.exec(QStringLiteral(
+        "SELECT a.attname, format_type(CASE WHEN t.typtype = 'd' THEN t.typbasetype ELSE a.atttypid END, NULL), "
+        "       CASE WHEN t.typtype = 'd' THEN t.typname ELSE '' END, "
+        "       COALESCE((SELECT k.n FROM unnest(i.indkey) WITH ORDINALITY AS k(attnum, n) "
+        "                 WHERE k.attnum = a.attnum), 0) "
+        "FROM pg_catalog.pg_class c "
+        "JOIN pg_catalog.pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped "
+        "JOIN pg_catalog.pg_type t ON t.oid = a.atttypid "
+        "LEFT JOIN pg_catalog.pg_index i ON i.indrelid = c.oid AND i.indisprimary "
+        "WHERE c.relnamespace = current_schema()::regnamespace AND c.relname = E'%1' "
+        "  AND c.relkind IN ('r', 'p', 'v', 'm', 'f') "
+        "ORDER BY a.attnum").arg(table.toLower().replace(u'\\', QStringLiteral("\\\\")).replace(u'\'', QStringLiteral("''"))));
+    if (!ran)
         throw DatabaseError(sqlErrorText(info.lastError()));
     QVector<DeclaredColumn> columns;
     while (info.next()) {

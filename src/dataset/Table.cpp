@@ -166,6 +166,9 @@ void Table::prepareAgain()
 void Table::closeRows()
 {
     m_keyQuery = QSqlQuery();
+    m_countQuery = QSqlQuery();
+    m_insertColumns.clear();
+    m_insertQuery = QSqlQuery();
     m_keys.clear();
     m_keys.squeeze();
     m_allKeys = false;
@@ -179,8 +182,14 @@ bool Table::hasStoredRow(int row) const
 
 int Table::storedRowCount() const
 {
-    fetchKeys(std::numeric_limits<int>::max() - 1);
-    return int(m_keys.size());
+    // A table ordered by a column reads its keys in one statement anyway.
+    if (m_allKeys || m_orderColumn >= 0) {
+        fetchKeys(std::numeric_limits<int>::max() - 1);
+        return int(m_keys.size());
+    }
+    if (m_rowsPastKeys < 0)
+        m_rowsPastKeys = std::max<qint64>(0, countRows() - m_keys.size());
+    return int(m_keys.size() + m_rowsPastKeys);
 }
 
 QVector<QVariant> Table::storedRow(int row) const
@@ -225,23 +234,45 @@ bool Table::isReadOnly() const
 
 int Table::insertStoredRow(const QVector<QVariant> &values, const QVector<bool> &assigned)
 {
+    if (assigned != m_insertColumns)
+        prepareInsert(assigned);
+    int position = 0;
+    for (int i = 0; i < m_columns.size(); ++i) {
+        if (assigned.at(i))
+            m_insertQuery.bindValue(position++, FieldConversion::toStorage(m_columns.at(i).kind, values.at(i)));
+    }
+    if (!m_insertQuery.exec()) {
+        const QSqlError error = m_insertQuery.lastError();
+        // Prepared again next time: a statement prepared on a connection
+        // that has since been lost and opened again is gone from the server.
+        m_insertColumns.clear();
+        m_insertQuery = QSqlQuery();
+        throwWriteFailure(connection(), error);
+    }
+    const qint64 key = m_engine->insertedKey(m_insertQuery);
+    m_insertQuery.finish();
+    return placeKey(key, values);
+}
+
+void Table::prepareInsert(const QVector<bool> &assigned)
+{
     QStringList names;
     QStringList marks;
-    QVariantList bound;
     for (int i = 0; i < m_columns.size(); ++i) {
         if (!assigned.at(i))
             continue;
         names.append(quoted(m_columns.at(i).name));
         marks.append(QStringLiteral("?"));
-        bound.append(FieldConversion::toStorage(m_columns.at(i).kind, values.at(i)));
     }
     const QString statement = names.isEmpty()
         ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quotedTable())
         : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(quotedTable(), names.join(u", "), marks.join(u", "));
-    QSqlQuery query = run(connection(), m_engine->keyedInsert(statement, m_rowKey), bound);
-    const qint64 key = m_engine->insertedKey(query);
-    m_cache.clear();
-    return placeKey(key, values);
+    m_insertColumns.clear();
+    m_insertQuery = QSqlQuery(connection());
+    m_insertQuery.setForwardOnly(true);
+    if (!m_insertQuery.prepare(m_engine->keyedInsert(statement, m_rowKey)))
+        throwWriteFailure(connection(), m_insertQuery.lastError());
+    m_insertColumns = assigned;
 }
 
 int Table::updateStoredRow(int row, const QVector<QVariant> &values, const QVector<bool> &changed)
@@ -364,6 +395,7 @@ void Table::resetKeys()
 {
     m_keys.clear();
     m_cache.clear();
+    m_rowsPastKeys = -1;
     // A detail without a master row has no rows at all.
     m_allKeys = m_master && m_linkValue.isNull();
 }
@@ -388,8 +420,38 @@ bool Table::fetchKeys(int row) const
         }
         m_keyQuery.finish();
         m_allKeys = m_orderColumn >= 0 || read < chunk;
+        if (m_rowsPastKeys >= 0)
+            m_rowsPastKeys = m_allKeys ? 0 : std::max<qint64>(0, m_rowsPastKeys - read);
     }
     return row < m_keys.size();
+}
+
+qint64 Table::countRows() const
+{
+    // Prepared when first needed: most tables never count, and preparing
+    // costs a round trip on a server.
+    if (m_countQuery.lastQuery().isEmpty()) {
+        QString count = QStringLiteral("SELECT COUNT(*) FROM %1").arg(quotedTable());
+        if (m_master)
+            count += QStringLiteral(" WHERE %1 = ?").arg(quoted(m_detailField));
+        m_countQuery = QSqlQuery(connection());
+        m_countQuery.setForwardOnly(true);
+        if (!m_countQuery.prepare(count)) {
+            const QString error = sqlErrorText(m_countQuery.lastError());
+            m_countQuery = QSqlQuery();
+            throw DatabaseError(error);
+        }
+    }
+    if (m_master)
+        m_countQuery.addBindValue(m_linkValue);
+    if (!m_countQuery.exec() || !m_countQuery.next()) {
+        const QString error = sqlErrorText(m_countQuery.lastError());
+        m_countQuery = QSqlQuery();
+        throw DatabaseError(error);
+    }
+    const qint64 count = m_countQuery.value(0).toLongLong();
+    m_countQuery.finish();
+    return count;
 }
 
 void Table::readBlock(int block) const
@@ -400,8 +462,13 @@ void Table::readBlock(int block) const
     QStringList keys;
     for (int i = start; i < end; ++i)
         keys.append(QString::number(m_keys.at(i)));
-    QSqlQuery query = run(connection(),
-        QStringLiteral("SELECT %1 FROM %2 WHERE %3 IN (%4)").arg(m_selectList, quotedTable(), m_rowKey, keys.join(u',')));
+    // Sent as it stands, the keys being numbers: a statement prepared for
+    // one use costs two more round trips on a server.
+    QSqlQuery query(connection());
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral("SELECT %1 FROM %2 WHERE %3 IN (%4)")
+                        .arg(m_selectList, quotedTable(), m_rowKey, keys.join(u','))))
+        throw DatabaseError(sqlErrorText(query.lastError()));
     const int width = int(m_columns.size());
     QHash<qint64, RowCache::Row> byKey;
     while (query.next()) {
@@ -426,8 +493,12 @@ int Table::placeKey(qint64 key, const QVector<QVariant> &values)
         resetKeys();
         return storedRowOfKey(key);
     }
-    if (!m_allKeys && (m_keys.isEmpty() || key > m_keys.last()))
+    if (!m_allKeys && (m_keys.isEmpty() || key > m_keys.last())) {
+        // The row now lies among those past the keys read so far.
+        if (m_rowsPastKeys >= 0)
+            ++m_rowsPastKeys;
         return storedRowOfKey(key);
+    }
     const auto it = std::lower_bound(m_keys.begin(), m_keys.end(), key);
     const int row = int(it - m_keys.begin());
     m_keys.insert(row, key);

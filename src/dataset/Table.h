@@ -60,7 +60,9 @@ private:
     void followMaster();
     void resetKeys();
     bool fetchKeys(int row) const;
+    qint64 countRows() const;
     void readBlock(int block) const;
+    void prepareInsert(const QVector<bool> &assigned);
     int placeKey(qint64 key, const QVector<QVariant> &values);
     bool belongsHere(const QVector<QVariant> &values) const;
     QVariant masterValue() const;
@@ -88,6 +90,17 @@ private:
     QVariant m_linkValue;
     mutable QVector<qint64> m_keys;
     mutable bool m_allKeys = false;
+    // Rows the database holds past the keys read so far, counted once when
+    // the count is first asked and kept up to date as keys are read and rows
+    // placed, so that counting never reads every key; -1 until then.
+    mutable qint64 m_rowsPastKeys = -1;
+    mutable QSqlQuery m_countQuery;
+    // The last insert statement, prepared once for the rows that follow it
+    // with the same columns assigned (a schedule's rows): writing and
+    // preparing the statement cost more than running it, and preparing costs
+    // a round trip on a server.
+    QVector<bool> m_insertColumns;
+    QSqlQuery m_insertQuery;
     mutable RowCache m_cache;
     mutable QSqlQuery m_keyQuery;
 };

@@ -41,5 +41,7 @@ DatasetFacts factsOf(const DataSource *source)
     const Dataset *dataset = source->dataset();
     if (!dataset || !dataset->isActive())
         return {};
-    return {true, dataset->recordCount() > 0};
+    // Whether there is a row at all: counting them would read every key of a
+    // large table each time a page settles its buttons.
+    return {true, !dataset->isEmpty()};
 }

@@ -102,6 +102,21 @@ private slots:
         QCOMPARE(s.app.find<QLabel>("labelTimbreTotal")->text(), total);
     }
 
+    // The total is worked out once the schedule is written, not at each of
+    // its rows: it shows the whole schedule just generated.
+    void totalFollowsGeneratedSchedule()
+    {
+        BillFixture app;
+        app.exec(QStringLiteral("INSERT INTO vestamar (codigo, nombre_cliente, cod_moneda, periodic, n_venc, fecha_lib,"
+                                " fecha_venc, fecha_acepto, imp_venc) VALUES (7, 'Talleres Ruiz', 'EUR', 1, 12,"
+                                " '2025-01-15 00:00:00', '2025-02-01 00:00:00', '2025-01-15 00:00:00', 16000000)"));
+        app.trigger("GoVestamar");
+        auto *total = app.find<QLabel>("labelTimbreTotal");
+        QCOMPARE(total->text(), QString());
+        QVERIFY(app.trigger("GenerateVencimientos"));
+        QCOMPARE(total->text(), QStringLiteral("Timbre total: 151,44 €"));
+    }
+
     // Two instalments due within 15 days of each other count as one for the
     // duty: the page warns, and only then.
     void closeDueDatesWarn_data()
