@@ -160,6 +160,10 @@ void Table::prepareAgain()
     m_keyQuery.setForwardOnly(true);
     if (!m_keyQuery.prepare(keys))
         throw DatabaseError(sqlErrorText(m_keyQuery.lastError()));
+    // The insert and the count are prepared again when next needed.
+    m_insertColumns.clear();
+    m_insertQuery = QSqlQuery();
+    m_countQuery = QSqlQuery();
     m_cache.clear();
 }
 
