@@ -79,6 +79,10 @@ void PostgresEngine::prepareConnection(const QSqlDatabase &connection) const
     // Dates are kept as text: nothing depends on the server's own style.
     if (!query.exec(QStringLiteral("SET client_encoding = 'UTF8'")))
         throw DatabaseError(sqlErrorText(query.lastError()));
+    // Without it a save behind another clerk's open transaction waits for
+    // ever, the window frozen; with it the save fails as busy and is kept.
+    if (!query.exec(QStringLiteral("SET lock_timeout = %1").arg(LockWaitMilliseconds)))
+        throw DatabaseError(sqlErrorText(query.lastError()));
 }
 
 QVector<DeclaredColumn> PostgresEngine::tableColumns(const QSqlDatabase &connection, const QString &table) const

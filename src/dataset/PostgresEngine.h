@@ -13,6 +13,10 @@ class PostgresEngine : public DatabaseEngine
 public:
     static const PostgresEngine &instance();
 
+    // How long a write waits for a row or table another clerk's transaction
+    // holds before it gives up as busy, as a SQLite file's busy wait does.
+    static constexpr int LockWaitMilliseconds = 5000;
+
     // The hidden key of a table without an integer primary key.
     static QString hiddenKeyColumn();
     // The declared type of the SQLite schema a domain of the PostgreSQL

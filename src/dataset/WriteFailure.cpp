@@ -9,9 +9,14 @@
 
 void throwWriteFailure(const QSqlDatabase &connection, const QSqlError &error)
 {
-    // Another engine's error codes mean other things than SQLite's.
-    if (connection.driverName() != u"QSQLITE")
+    // Another engine's error codes mean other things than SQLite's. On the
+    // server, 55P03 (lock_not_available) is the lock wait run out: another
+    // clerk's transaction holds the row, as a busy file on SQLite.
+    if (connection.driverName() != u"QSQLITE") {
+        if (error.nativeErrorCode() == u"55P03")
+            throw DatabaseBusy();
         throw DatabaseError(sqlErrorText(error));
+    }
     switch (sqliteFailure(connection, error)) {
     case SqliteFailure::Busy:
         throw DatabaseBusy();

@@ -1,11 +1,14 @@
 #include "support/MainWindowFixture.h"
+#include "support/PostgresTestServer.h"
 
 #include "data/DatabaseFile.h"
+#include "dataset/DatabaseEngine.h"
 #include "dataset/DataSource.h"
 #include "dataset/Table.h"
 #include "dataset/WriteTransaction.h"
 
 #include <QAbstractItemView>
+#include <QLineEdit>
 #include <QMenu>
 #include <QSettings>
 #include <QStandardPaths>
@@ -15,12 +18,13 @@
 
 #include <optional>
 
-// A second copy of the program on the same file, and what the first one's
-// window does about it: "Actualizar" (F5) shows the other clerk's rows and
-// stays on the current record; a save or removal over the other clerk's
-// change is refused with a message and shows the stored values; a save while
-// the other one writes says the file is busy and keeps the change; a schedule
-// generated over the other clerk's one replaces it whole.
+// A second copy of the program on the same file or server database, and what
+// the first one's window does about it: "Actualizar" (F5) shows the other
+// clerk's rows and stays on the current record; a save or removal over the
+// other clerk's change is refused with a message and shows the stored
+// values; a save while the other one writes says the database is busy and
+// keeps the change; a schedule generated over the other clerk's one
+// replaces it whole.
 struct Register
 {
     QString go;
@@ -40,15 +44,35 @@ class TestTwoClerks : public QObject
     Q_OBJECT
 
 private:
-    // The other clerk's copy of the program, on the fixture's file.
+    using Engine = MainWindowFixture::Engine;
+
+    // The other clerk's copy of the program, on the fixture's file or server
+    // database, its connection set up as the program sets up its own.
     class OtherClerk
     {
     public:
-        explicit OtherClerk(MainWindowFixture &app) : m_name(DatabaseFile::addConnection(app.dm().databasePath()))
+        explicit OtherClerk(MainWindowFixture &app)
         {
-            DatabaseFile::open(m_name);
+            if (app.engine() == Engine::Sqlite) {
+                m_name = DatabaseFile::addConnection(app.dm().databasePath());
+                DatabaseFile::open(m_name);
+                return;
+            }
+            m_name = QStringLiteral("otherClerk");
+            QSqlDatabase db = PostgresTestServer::connection(m_name, app.serverDatabase());
+            if (!db.open())
+                qFatal("%s", qPrintable(db.lastError().text()));
+            DatabaseEngine::of(db).prepareConnection(db);
         }
-        ~OtherClerk() { DatabaseFile::removeConnection(m_name); }
+        ~OtherClerk()
+        {
+            if (QSqlDatabase::database(m_name, false).driverName() == u"QSQLITE") {
+                DatabaseFile::removeConnection(m_name);
+                return;
+            }
+            QSqlDatabase::database(m_name, false).close();
+            QSqlDatabase::removeDatabase(m_name);
+        }
 
         QSqlDatabase connection() const { return QSqlDatabase::database(m_name); }
 
@@ -61,39 +85,81 @@ private:
             return ok;
         }
 
+        // The stored value of a column in the first row a statement reads.
+        QVariant stored(const QString &select) const
+        {
+            QSqlQuery query(QSqlDatabase::database(m_name));
+            if (!query.exec(select) || !query.next())
+                return QVariant();
+            return query.value(0);
+        }
+
     private:
         QString m_name;
     };
 
-    static void addRegisters()
+    static void addEngines()
+    {
+        QTest::addColumn<Engine>("engine");
+        QTest::newRow("sqlite") << Engine::Sqlite;
+        QTest::newRow("postgresql") << Engine::Postgres;
+    }
+
+    // Every register on each engine.
+    static void addRegistersOnEngines()
     {
         QTest::addColumn<Register>("reg");
-        QTest::newRow("companies") << Register{
+        QTest::addColumn<Engine>("engine");
+        QTest::addColumn<QString>("storedColumn");
+        const QList<std::pair<const char *, Engine>> engines{{"sqlite", Engine::Sqlite}, {"postgresql", Engine::Postgres}};
+        for (int row = 0; row < registerNames().size(); ++row) {
+            for (const auto &[engineName, engine] : engines) {
+                const Register reg = registers().at(row);
+                const QString where = reg.theirUpdate.mid(reg.theirUpdate.indexOf(QLatin1String(" WHERE ")));
+                const QString table = reg.theirUpdate.section(u' ', 1, 1);
+                QTest::addRow("%s/%s", registerNames().at(row), engineName)
+                    << reg << engine << QStringLiteral("SELECT %1 FROM %2%3").arg(reg.column, table, where);
+            }
+        }
+    }
+
+    static QList<const char *> registerNames() { return {"companies", "clients", "banks", "currencies", "formats"}; }
+
+    static QList<Register> registers()
+    {
+        return {Register{
             "GoEmpresa", "DataSourceEmpresa", "EditCompany", "SaveCompany", "nombre",
             "INSERT INTO empresas (codigo, nombre) VALUES (1, 'Primera'), (2, 'Segunda')",
             "INSERT INTO empresas (nombre) VALUES ('Nueva')", "DELETE FROM empresas WHERE codigo = 1",
-            "UPDATE empresas SET nombre = 'Suya' WHERE codigo = 2"};
-        QTest::newRow("clients") << Register{
+            "UPDATE empresas SET nombre = 'Suya' WHERE codigo = 2"},
+            Register{
             "GoCliente", "DataSourceCliente", "EditClient", "SaveClient", "apellidos",
             "INSERT INTO clientes (codigo, nombre, apellidos) VALUES (1, 'Ana', 'Primera'), (2, 'Luis', 'Segunda')",
             "INSERT INTO clientes (nombre, apellidos) VALUES ('Eva', 'Nueva')", "DELETE FROM clientes WHERE codigo = 1",
-            "UPDATE clientes SET apellidos = 'Suya' WHERE codigo = 2"};
-        QTest::newRow("banks") << Register{
+            "UPDATE clientes SET apellidos = 'Suya' WHERE codigo = 2"},
+            Register{
             "GoBanco", "DataSourceBancos", "EditBank", "SaveBank", "nombre",
             "INSERT INTO bancos (codigo, nombre) VALUES ('0001', 'Primera'), ('0002', 'Segunda')",
             "INSERT INTO bancos (codigo, nombre) VALUES ('0000', 'Nueva')", "DELETE FROM bancos WHERE codigo = '0001'",
-            "UPDATE bancos SET nombre = 'Suya' WHERE codigo = '0002'"};
-        QTest::newRow("currencies") << Register{
+            "UPDATE bancos SET nombre = 'Suya' WHERE codigo = '0002'"},
+            Register{
             "GoMoneda", "DataSourceMoneda", "EditCoin", "SaveCoin", "concepto",
             "INSERT INTO monedas (codigo, concepto) VALUES ('AAA', 'Primera'), ('ZZZ', 'Segunda')",
             "INSERT INTO monedas (codigo, concepto) VALUES ('BBB', 'Nueva')", "DELETE FROM monedas WHERE codigo = 'AAA'",
-            "UPDATE monedas SET concepto = 'Suya' WHERE codigo = 'ZZZ'"};
-        QTest::newRow("formats") << Register{
+            "UPDATE monedas SET concepto = 'Suya' WHERE codigo = 'ZZZ'"},
+            Register{
             "GoConfiguracionLetras", "DataSourceFormat", "EditFormato", "SaveFormato", "concepto",
             "INSERT INTO formatos (codigo, concepto, posicion, mleft, mright, mtop, mbottom) VALUES "
             "(101, 'Primera', 1, 0.1, 0.2, 0.3, 0.4), (102, 'Segunda', 1, 0.1, 0.2, 0.3, 0.4)",
             "INSERT INTO formatos (concepto, posicion) VALUES ('Nueva', 1)", "DELETE FROM formatos WHERE codigo = 101",
-            "UPDATE formatos SET concepto = 'Suya' WHERE codigo = 102"};
+            "UPDATE formatos SET concepto = 'Suya' WHERE codigo = 102"}};
+    }
+
+    static void addRegisters()
+    {
+        QTest::addColumn<Register>("reg");
+        for (int row = 0; row < registerNames().size(); ++row)
+            QTest::newRow(registerNames().at(row)) << registers().at(row);
     }
 
     // The register's page shown on its last row.
@@ -134,9 +200,12 @@ private slots:
         }
     }
 
+    void f5ReadsTheShownPageAgain_data() { addEngines(); }
+
     void f5ReadsTheShownPageAgain()
     {
-        MainWindowFixture app;
+        QFETCH(Engine, engine);
+        MainWindowFixture app(engine);
         app.exec(QStringLiteral("INSERT INTO clientes (codigo, nombre) VALUES (1, 'Ana')"));
         QVERIFY(app.trigger(QStringLiteral("GoCliente")));
         OtherClerk other(app);
@@ -145,14 +214,17 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&app.window()));
         QTest::keyClick(&app.window(), Qt::Key_F5);
         QCOMPARE(app.dm().ADOTableCliente->recordCount(), 2);
+        QVERIFY(app.dm().ADOTableCliente->locateKey(2));
+        QCOMPARE(app.dm().ADOTableCliente->fieldValue(QStringLiteral("nombre")).toString(), QStringLiteral("Eva"));
     }
 
-    void refreshShowsTheOtherClerksRows_data() { addRegisters(); }
+    void refreshShowsTheOtherClerksRows_data() { addRegistersOnEngines(); }
 
     void refreshShowsTheOtherClerksRows()
     {
         QFETCH(Register, reg);
-        MainWindowFixture app;
+        QFETCH(Engine, engine);
+        MainWindowFixture app(engine);
         Dataset *dataset = showLastRow(app, reg);
         QVERIFY(dataset);
         QCOMPARE(dataset->fieldValue(reg.column).toString(), QStringLiteral("Segunda"));
@@ -193,12 +265,14 @@ private slots:
         QCOMPARE(dataset->recordCount(), rows);
     }
 
-    void saveOverTheOtherClerksChange_data() { addRegisters(); }
+    void saveOverTheOtherClerksChange_data() { addRegistersOnEngines(); }
 
     void saveOverTheOtherClerksChange()
     {
         QFETCH(Register, reg);
-        MainWindowFixture app;
+        QFETCH(Engine, engine);
+        QFETCH(QString, storedColumn);
+        MainWindowFixture app(engine);
         Dataset *dataset = showLastRow(app, reg);
         QVERIFY(dataset);
         QVERIFY(app.trigger(reg.edit));
@@ -211,19 +285,25 @@ private slots:
                  QStringList{QStringLiteral("Otro usuario ha modificado este registro. Se han vuelto a leer sus datos.")});
         QVERIFY(!dataset->isEditing());
         QCOMPARE(dataset->fieldValue(reg.column).toString(), QStringLiteral("Suya"));
+        QCOMPARE(other.stored(storedColumn).toString(), QStringLiteral("Suya"));
         // The page is browsing again: the clerk can edit the row as stored now.
         QVERIFY(app.trigger(reg.edit));
         dataset->setFieldValue(reg.column, QStringLiteral("Mía"));
         QVERIFY(app.trigger(reg.save));
         QCOMPARE(app.responder().texts().size(), 1);
         QCOMPARE(dataset->fieldValue(reg.column).toString(), QStringLiteral("Mía"));
+        QCOMPARE(other.stored(storedColumn).toString(), QStringLiteral("Mía"));
     }
 
-    // The other copy of the program is writing: the save waits, says why it
+    // The other copy of the program is writing the row (on a server only the
+    // row is held, on SQLite the whole file): the save waits, says why it
     // failed and keeps the change for another try.
+    void saveWhileTheOtherClerkWrites_data() { addEngines(); }
+
     void saveWhileTheOtherClerkWrites()
     {
-        MainWindowFixture app;
+        QFETCH(Engine, engine);
+        MainWindowFixture app(engine);
         app.exec(QStringLiteral("INSERT INTO clientes (codigo, nombre, apellidos) VALUES (1, 'Ana', 'Primera')"));
         QVERIFY(app.trigger(QStringLiteral("GoCliente")));
         Dataset &clients = *app.dm().ADOTableCliente;
@@ -232,23 +312,29 @@ private slots:
         clients.setFieldValue(QStringLiteral("apellidos"), QStringLiteral("Mía"));
         {
             WriteTransaction theirs(other.connection());
-            QVERIFY(other.exec(QStringLiteral("INSERT INTO empresas (nombre) VALUES ('Suya')")));
+            QVERIFY(other.exec(QStringLiteral("UPDATE clientes SET nombre = nombre WHERE codigo = 1")));
             QVERIFY(app.trigger(QStringLiteral("SaveClient")));
             QCOMPARE(app.responder().takeTexts(),
                      QStringList{QStringLiteral("No se pudieron guardar los cambios del cliente. La base de datos está "
                                                 "ocupada por otro usuario o programa; inténtelo de nuevo.")});
             QVERIFY(clients.isEditing());
             QCOMPARE(clients.fieldValue(QStringLiteral("apellidos")).toString(), QStringLiteral("Mía"));
+            QCOMPARE(app.find<QLineEdit>(QStringLiteral("cxDBTextEditNombre2Cliente"))->text(), QStringLiteral("Mía"));
             theirs.commit();
         }
         QVERIFY(app.trigger(QStringLiteral("SaveClient")));
         QCOMPARE(app.responder().takeTexts(), QStringList());
         QVERIFY(!clients.isEditing());
+        QCOMPARE(other.stored(QStringLiteral("SELECT apellidos FROM clientes WHERE codigo = 1")).toString(),
+                 QStringLiteral("Mía"));
     }
+
+    void billSaveAndRemovalOverTheOtherClerksChange_data() { addEngines(); }
 
     void billSaveAndRemovalOverTheOtherClerksChange()
     {
-        MainWindowFixture app;
+        QFETCH(Engine, engine);
+        MainWindowFixture app(engine);
         app.exec(QStringLiteral("INSERT INTO empresas (codigo, nombre) VALUES (3, 'Gamma SA')"));
         app.exec(QStringLiteral("INSERT INTO clientes (codigo, nombre, apellidos) VALUES (5, 'Ana', 'García')"));
         app.exec(QStringLiteral("INSERT INTO vestamar (codigo, cod_cliente, cod_empresa, imp_venc, lugar_lib, cod_moneda) "
@@ -329,9 +415,12 @@ private slots:
 
     // The bill stays the shown one, and its instalment the chosen one; the
     // list of bills and the instalments are read again.
+    void refreshRereadsTheBillAndItsInstalments_data() { addEngines(); }
+
     void refreshRereadsTheBillAndItsInstalments()
     {
-        MainWindowFixture app;
+        QFETCH(Engine, engine);
+        MainWindowFixture app(engine);
         app.exec(QStringLiteral("INSERT INTO vestamar (codigo, lugar_lib) VALUES (1, 'Cádiz'), (2, 'Sevilla')"));
         app.exec(QStringLiteral("INSERT INTO vencimientos (letra, linea, imp_venc, imprimir) VALUES "
                                 "(2, 1, 10000, 1), (2, 2, 10000, 1), (2, 3, 10000, 1)"));

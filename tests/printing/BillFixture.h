@@ -12,7 +12,7 @@
 class BillFixture : public MainWindowFixture
 {
 public:
-    BillFixture()
+    explicit BillFixture(Engine engine = Engine::Sqlite) : MainWindowFixture(engine)
     {
         for (const char *name : {"design.rtm", "formato.rtm"}) {
             const QString fileName = QString::fromLatin1(name);

@@ -8,6 +8,17 @@ namespace {
 
 constexpr double MmPerPoint = 25.4 / 72;
 
+// pdftotext writes a word as XHTML text: a printed quote or ampersand comes
+// back as its entity.
+QString unescaped(QString text)
+{
+    text.replace(QLatin1String("&apos;"), QLatin1String("'"));
+    text.replace(QLatin1String("&quot;"), QLatin1String("\""));
+    text.replace(QLatin1String("&lt;"), QLatin1String("<"));
+    text.replace(QLatin1String("&gt;"), QLatin1String(">"));
+    return text.replace(QLatin1String("&amp;"), QLatin1String("&"));
+}
+
 } // namespace
 
 const PdfText::Word *PdfText::word(const QString &text) const
@@ -46,7 +57,7 @@ PdfText PdfText::read(const QString &fileName)
         }
         const QPointF topLeft(m.captured(3).toDouble(), m.captured(4).toDouble());
         const QPointF bottomRight(m.captured(5).toDouble(), m.captured(6).toDouble());
-        out.words.append(Word{int(out.pageSizes.size()) - 1, m.captured(7),
+        out.words.append(Word{int(out.pageSizes.size()) - 1, unescaped(m.captured(7)),
                               QRectF(topLeft * MmPerPoint, bottomRight * MmPerPoint)});
     }
     return out;
