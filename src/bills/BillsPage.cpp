@@ -563,6 +563,10 @@ void BillsPage::generateInstalments(bool askBeforeReplacing)
         } catch (const RowConflict &conflict) {
             failure = conflict.message();
             billGone = true;
+        } catch (const DatabaseBusy &) {
+            // On a server the bill's row, not the file, is what another
+            // clerk holds: told below as busy, like a busy file.
+            throw;
         } catch (const DatabaseError &) {
             failure = replacing ? InstalmentsNotRemoved : GenerationFailed;
         }

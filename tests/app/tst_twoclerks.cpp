@@ -368,38 +368,47 @@ private slots:
 
     void generationOnThePage_data()
     {
+        QTest::addColumn<Engine>("engine");
         QTest::addColumn<QString>("theirs");
-        QTest::addColumn<bool>("holdTheFile");
+        QTest::addColumn<bool>("held");
         QTest::addColumn<QStringList>("messages");
         QTest::addColumn<QList<int>>("lines");
-        QTest::newRow("their schedule, not shown yet")
-            << "INSERT INTO vencimientos (letra, linea, imp_venc, imprimir) VALUES (1, 1, 5000000, 1), (1, 2, 5000000, 1)"
-            << false << QStringList() << QList<int>{1, 2, 3};
-        QTest::newRow("the bill removed") << "DELETE FROM vestamar WHERE codigo = 1" << false
-                                          << QStringList{"Otro usuario ha borrado esta letra; no se han generado sus vencimientos."}
-                                          << QList<int>();
-        QTest::newRow("the file busy")
-            << "INSERT INTO empresas (nombre) VALUES ('Suya')" << true
-            << QStringList{"Error generando los vencimientos. La base de datos está ocupada por otro usuario o programa; "
-                           "inténtelo de nuevo."}
-            << QList<int>();
+        const QStringList busy{"Error generando los vencimientos. La base de datos está ocupada por otro usuario o programa; "
+                               "inténtelo de nuevo."};
+        const QList<std::pair<const char *, Engine>> engines{{"sqlite", Engine::Sqlite}, {"postgresql", Engine::Postgres}};
+        for (const auto &[name, engine] : engines) {
+            QTest::addRow("their schedule, not shown yet/%s", name)
+                << engine
+                << "INSERT INTO vencimientos (letra, linea, imp_venc, imprimir) VALUES (1, 1, 5000000, 1), (1, 2, 5000000, 1)"
+                << false << QStringList() << QList<int>{1, 2, 3};
+            QTest::addRow("the bill removed/%s", name)
+                << engine << "DELETE FROM vestamar WHERE codigo = 1" << false
+                << QStringList{"Otro usuario ha borrado esta letra; no se han generado sus vencimientos."} << QList<int>();
+            QTest::addRow("the bill held/%s", name)
+                << engine << "UPDATE vestamar SET nombre_cliente = nombre_cliente WHERE codigo = 1" << true << busy
+                << QList<int>();
+        }
+        // Only a file is held whole by a write elsewhere.
+        QTest::newRow("the file busy/sqlite")
+            << Engine::Sqlite << "INSERT INTO empresas (nombre) VALUES ('Suya')" << true << busy << QList<int>();
     }
 
     void generationOnThePage()
     {
+        QFETCH(Engine, engine);
         QFETCH(QString, theirs);
-        QFETCH(bool, holdTheFile);
+        QFETCH(bool, held);
         QFETCH(QStringList, messages);
         QFETCH(QList<int>, lines);
-        MainWindowFixture app;
+        MainWindowFixture app(engine);
         app.exec(QStringLiteral("INSERT INTO vestamar (codigo, nombre_cliente, periodic, n_venc, fecha_venc, fecha_acepto, "
                                 "imp_venc) VALUES (1, 'Cliente', 1, 3, '2025-01-31 00:00:00', '2025-01-15 00:00:00', 10000000)"));
         QVERIFY(app.trigger(QStringLiteral("GoVestamar")));
         OtherClerk other(app);
         {
-            std::optional<WriteTransaction> held;
-            if (holdTheFile)
-                held.emplace(other.connection());
+            std::optional<WriteTransaction> transaction;
+            if (held)
+                transaction.emplace(other.connection());
             QVERIFY(other.exec(theirs));
             QVERIFY(app.trigger(QStringLiteral("GenerateVencimientos")));
         }
