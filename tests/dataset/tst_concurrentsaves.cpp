@@ -5,6 +5,7 @@
 #include "dataset/Table.h"
 #include "dataset/WriteTransaction.h"
 #include "support/PostgresTestServer.h"
+#include "support/SchemaDatabase.h"
 
 #include <QElapsedTimer>
 #include <QSet>
@@ -73,13 +74,6 @@ private:
         table->setObjectName(name);
         table->open();
         return table;
-    }
-
-    static void addEngines()
-    {
-        QTest::addColumn<QString>("engine");
-        QTest::newRow("sqlite") << QStringLiteral("sqlite");
-        QTest::newRow("postgresql") << QStringLiteral("postgresql");
     }
 
 private slots:
@@ -169,7 +163,7 @@ private slots:
             QCOMPARE(check->fieldValue(theirColumn).toString(), QStringLiteral("Suyo"));
     }
 
-    void saveOfRemovedRow_data() { addEngines(); }
+    void saveOfRemovedRow_data() { addEngineRows(); }
 
     void saveOfRemovedRow()
     {

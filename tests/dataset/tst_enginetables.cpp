@@ -48,13 +48,6 @@ private:
         return table;
     }
 
-    static void addEngines()
-    {
-        QTest::addColumn<QString>("engine");
-        QTest::newRow("sqlite") << QStringLiteral("sqlite");
-        QTest::newRow("postgresql") << QStringLiteral("postgresql");
-    }
-
 private slots:
     void initTestCase()
     {
@@ -110,7 +103,7 @@ private slots:
             QCOMPARE(server->fieldKind(field), local->fieldKind(field));
     }
 
-    void referenceRows_data() { addEngines(); }
+    void referenceRows_data() { addEngineRows(); }
 
     void referenceRows()
     {
@@ -133,7 +126,7 @@ private slots:
 
     // Far more rows than one block or one chunk of keys, walked in key order
     // and reached at random.
-    void pagesRowsByKey_data() { addEngines(); }
+    void pagesRowsByKey_data() { addEngineRows(); }
 
     void pagesRowsByKey()
     {
@@ -162,7 +155,7 @@ private slots:
         QCOMPARE(clients->fieldValue(QStringLiteral("nombre")).toString(), QStringLiteral("cliente 1500"));
     }
 
-    void insertGivesAutoNumbers_data() { addEngines(); }
+    void insertGivesAutoNumbers_data() { addEngineRows(); }
 
     void insertGivesAutoNumbers()
     {
@@ -185,7 +178,7 @@ private slots:
     // adds a client without one: the second gets the code after it. (The
     // code is above those the earlier cases drew: the server's sequence
     // never goes back, where SQLite takes the highest code plus one.)
-    void typedCodeThenAnotherClerk_data() { addEngines(); }
+    void typedCodeThenAnotherClerk_data() { addEngineRows(); }
 
     void typedCodeThenAnotherClerk()
     {
@@ -218,7 +211,7 @@ private slots:
 
     // A table keyed by text pages by its hidden key on the server, by its
     // rowid in the file.
-    void editsAndRemovesRowsWithoutIntegerKey_data() { addEngines(); }
+    void editsAndRemovesRowsWithoutIntegerKey_data() { addEngineRows(); }
 
     void editsAndRemovesRowsWithoutIntegerKey()
     {
@@ -249,7 +242,7 @@ private slots:
 
     void keepsAmountsAndDatesExact_data()
     {
-        addEngines();
+        addEngineRows();
     }
 
     void keepsAmountsAndDatesExact()
@@ -275,7 +268,7 @@ private slots:
     }
 
     // The instalments follow the bill they belong to as it moves.
-    void detailFollowsMaster_data() { addEngines(); }
+    void detailFollowsMaster_data() { addEngineRows(); }
 
     void detailFollowsMaster()
     {

@@ -65,13 +65,6 @@ private:
         return numbers;
     }
 
-    static void addEngines()
-    {
-        QTest::addColumn<QString>("engine");
-        QTest::newRow("sqlite") << QStringLiteral("sqlite");
-        QTest::newRow("postgresql") << QStringLiteral("postgresql");
-    }
-
 private slots:
     void initTestCase()
     {
@@ -103,7 +96,7 @@ private slots:
 
     // More bills than the first read of keys holds: the count comes from the
     // database and follows the dataset's own inserts and removals.
-    void countFollowsInsertsAndRemovals_data() { addEngines(); }
+    void countFollowsInsertsAndRemovals_data() { addEngineRows(); }
 
     void countFollowsInsertsAndRemovals()
     {
@@ -140,7 +133,7 @@ private slots:
 
     // Another copy of the program removes bills after this one counted them:
     // the last bill is one that is still there.
-    void lastAfterRowsRemovedElsewhere_data() { addEngines(); }
+    void lastAfterRowsRemovedElsewhere_data() { addEngineRows(); }
 
     void lastAfterRowsRemovedElsewhere()
     {
@@ -229,7 +222,7 @@ private slots:
     // An instalment refused by the database (its line is taken) stays
     // pending; with another line the same prepared insert stores it, and the
     // rows read before are still those of the table.
-    void refusedInsertStaysPending_data() { addEngines(); }
+    void refusedInsertStaysPending_data() { addEngineRows(); }
 
     void refusedInsertStaysPending()
     {
