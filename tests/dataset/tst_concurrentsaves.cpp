@@ -43,12 +43,6 @@ private:
         return QSqlDatabase::database(engine == u"sqlite" ? m_sqliteTheirs : QStringLiteral("postgresql-theirs"));
     }
 
-    static void exec(const QSqlDatabase &connection, const QString &statement)
-    {
-        QSqlQuery query(connection);
-        QVERIFY2(query.exec(statement), qPrintable(statement + u' ' + query.lastError().text()));
-    }
-
     static QVariantList storedRow(const QSqlDatabase &connection, const QString &tableName)
     {
         QSqlQuery query(connection);
@@ -112,7 +106,7 @@ private slots:
     {
         for (const QString &engine : {QStringLiteral("sqlite"), QStringLiteral("postgresql")}) {
             for (const char *name : {"clientes", "empresas", "vestamar", "vencimientos", "formatos"})
-                exec(mine(engine), QStringLiteral("DELETE FROM %1").arg(QLatin1String(name)));
+                execOrFail(mine(engine), QStringLiteral("DELETE FROM %1").arg(QLatin1String(name)));
         }
     }
 
@@ -132,7 +126,7 @@ private slots:
     {
         QFETCH(QString, engine);
         QFETCH(QString, theirColumn);
-        exec(mine(engine), QStringLiteral("INSERT INTO clientes (codigo, nombre, apellidos) VALUES (1, 'Ana', 'Pérez')"));
+        execOrFail(mine(engine), QStringLiteral("INSERT INTO clientes (codigo, nombre, apellidos) VALUES (1, 'Ana', 'Pérez')"));
         const auto mineTable = table(mine(engine), QStringLiteral("clientes"));
         const auto theirTable = table(theirs(engine), QStringLiteral("clientes"));
 
@@ -168,7 +162,7 @@ private slots:
     void saveOfRemovedRow()
     {
         QFETCH(QString, engine);
-        exec(mine(engine), QStringLiteral("INSERT INTO empresas (codigo, nombre) VALUES (1, 'Uno'), (2, 'Dos')"));
+        execOrFail(mine(engine), QStringLiteral("INSERT INTO empresas (codigo, nombre) VALUES (1, 'Uno'), (2, 'Dos')"));
         const auto mineTable = table(mine(engine), QStringLiteral("empresas"));
         mineTable->edit();
         mineTable->setFieldValue(QStringLiteral("nombre"), QStringLiteral("Uno y medio"));
@@ -202,7 +196,7 @@ private slots:
     {
         QFETCH(QString, engine);
         QFETCH(bool, theyRemoved);
-        exec(mine(engine), QStringLiteral("INSERT INTO clientes (codigo, nombre) VALUES (1, 'Ana'), (2, 'Luis')"));
+        execOrFail(mine(engine), QStringLiteral("INSERT INTO clientes (codigo, nombre) VALUES (1, 'Ana'), (2, 'Luis')"));
         const auto mineTable = table(mine(engine), QStringLiteral("clientes"));
         QCOMPARE(mineTable->fieldValue(QStringLiteral("nombre")).toString(), QStringLiteral("Ana"));
         const auto theirTable = table(theirs(engine), QStringLiteral("clientes"));
@@ -281,7 +275,7 @@ private slots:
         QFETCH(QString, insert);
         QFETCH(QString, field);
         QFETCH(QVariant, value);
-        exec(theirs(engine), insert);
+        execOrFail(theirs(engine), insert);
         const QVariantList before = storedRow(theirs(engine), tableName);
         QVERIFY(!before.isEmpty());
 
@@ -305,13 +299,13 @@ private slots:
     // then says so in Spanish and keeps the pending change for a new try.
     void busyFileKeepsThePendingChange()
     {
-        exec(mine(QStringLiteral("sqlite")), QStringLiteral("INSERT INTO clientes (codigo, nombre) VALUES (1, 'Ana')"));
+        execOrFail(mine(QStringLiteral("sqlite")), QStringLiteral("INSERT INTO clientes (codigo, nombre) VALUES (1, 'Ana')"));
         const auto mineTable = table(mine(QStringLiteral("sqlite")), QStringLiteral("clientes"));
         mineTable->edit();
         mineTable->setFieldValue(QStringLiteral("nombre"), QStringLiteral("Ana María"));
         {
             WriteTransaction theirWrite(theirs(QStringLiteral("sqlite")));
-            exec(theirs(QStringLiteral("sqlite")), QStringLiteral("INSERT INTO empresas (nombre) VALUES ('Suya')"));
+            execOrFail(theirs(QStringLiteral("sqlite")), QStringLiteral("INSERT INTO empresas (nombre) VALUES ('Suya')"));
             QElapsedTimer waited;
             waited.start();
             try {

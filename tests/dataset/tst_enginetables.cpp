@@ -31,15 +31,6 @@ private:
 
     static QSqlDatabase db(const QString &engine) { return QSqlDatabase::database(engine); }
 
-    static void exec(const QSqlDatabase &connection, const QString &statement, const QVariantList &values = {})
-    {
-        QSqlQuery query(connection);
-        QVERIFY2(query.prepare(statement), qPrintable(query.lastError().text()));
-        for (const QVariant &value : values)
-            query.addBindValue(value);
-        QVERIFY2(query.exec(), qPrintable(statement + u' ' + query.lastError().text()));
-    }
-
     static std::unique_ptr<Table> table(const QString &engine, const QString &name)
     {
         auto table = std::make_unique<Table>(db(engine), name);
@@ -80,7 +71,7 @@ private slots:
     {
         for (const QString &engine : {QStringLiteral("sqlite"), QStringLiteral("postgresql")}) {
             for (const char *name : {"clientes", "empresas", "sucursales", "vestamar", "vencimientos"})
-                exec(db(engine), QStringLiteral("DELETE FROM %1").arg(QLatin1String(name)));
+                execOrFail(db(engine), QStringLiteral("DELETE FROM %1").arg(QLatin1String(name)));
         }
     }
 
@@ -135,7 +126,7 @@ private slots:
         QSqlDatabase connection = db(engine);
         QVERIFY(connection.transaction());
         for (int i = Count; i >= 1; --i) {
-            exec(connection, QStringLiteral("INSERT INTO clientes (codigo, nombre) VALUES (?, ?)"),
+            execOrFail(connection, QStringLiteral("INSERT INTO clientes (codigo, nombre) VALUES (?, ?)"),
                  {i * 2, QStringLiteral("cliente %1").arg(i)});
         }
         QVERIFY(connection.commit());
@@ -275,10 +266,10 @@ private slots:
         QFETCH(QString, engine);
         QSqlDatabase connection = db(engine);
         for (int bill = 1; bill <= 3; ++bill) {
-            exec(connection, QStringLiteral("INSERT INTO vestamar (codigo, nombre_cliente) VALUES (?, ?)"),
+            execOrFail(connection, QStringLiteral("INSERT INTO vestamar (codigo, nombre_cliente) VALUES (?, ?)"),
                  {bill, QStringLiteral("cliente %1").arg(bill)});
             for (int line = 1; line <= bill * 2; ++line)
-                exec(connection, QStringLiteral("INSERT INTO vencimientos (letra, linea) VALUES (?, ?)"), {bill, line});
+                execOrFail(connection, QStringLiteral("INSERT INTO vencimientos (letra, linea) VALUES (?, ?)"), {bill, line});
         }
         Table bills(connection, QStringLiteral("vestamar"));
         Table instalments(connection, QStringLiteral("vencimientos"));

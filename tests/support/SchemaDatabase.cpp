@@ -7,6 +7,8 @@
 
 #include <QFile>
 #include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTest>
 #include <QVariant>
 
@@ -61,4 +63,19 @@ void closeEngineSchemaDatabase(const QString &connectionName)
     QSqlDatabase::removeDatabase(connectionName);
     if (!serverDatabase.isEmpty())
         PostgresTestServer::dropDatabase(serverDatabase);
+}
+
+void execOrFail(const QSqlDatabase &connection, const QString &statement, const QVariantList &values)
+{
+    QSqlQuery query(connection);
+    bool done = false;
+    if (values.isEmpty()) {
+        done = query.exec(statement);
+    } else {
+        done = query.prepare(statement);
+        for (const QVariant &value : values)
+            query.addBindValue(value);
+        done = done && query.exec();
+    }
+    QVERIFY2(done, qPrintable(statement + u' ' + query.lastError().text()));
 }

@@ -2,6 +2,7 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QVariantList>
 
 // A bare connection on a new database file built from the program's schema,
 // with the Jet functions registered: for tests of statements that need no
@@ -18,3 +19,7 @@ QSqlDatabase openEngineSchemaDatabase(const QString &engine, const QString &conn
 
 // Closes and removes the connection; a server database made for it is dropped.
 void closeEngineSchemaDatabase(const QString &connectionName);
+
+// Runs a statement with its values bound in order; fails the running test,
+// naming the statement, when the database refuses it.
+void execOrFail(const QSqlDatabase &connection, const QString &statement, const QVariantList &values = {});
