@@ -97,19 +97,7 @@ void upgrade(const QSqlDatabase &connection, const QString &shown, const QList<S
     const int current = SchemaMigration::currentVersion(steps);
     if (version > current)
         throw DatabaseError(SchemaUpgrade::newerVersionMessage(shown, version, current));
-    for (const SchemaMigration &step : steps) {
-        if (step.version <= version)
-            continue;
-        try {
-            step.apply(connection);
-        } catch (const DatabaseError &error) {
-            throw DatabaseError(QStringLiteral("No se pudo actualizar la base de datos %1 a la versión %2 (%3): %4\n"
-                                               "La base de datos queda como estaba.")
-                                    .arg(shown)
-                                    .arg(step.version)
-                                    .arg(step.description, error.message()));
-        }
-    }
+    SchemaUpgrade::applyStepsAfter(connection, version, steps, shown);
     SchemaMigration::execute(connection, QStringLiteral("UPDATE vestamar_version SET version = %1").arg(current));
     transaction.commit();
 }

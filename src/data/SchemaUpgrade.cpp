@@ -71,21 +71,28 @@ void SchemaUpgrade::run(const QSqlDatabase &connection, const QString &path, int
     const int current = SchemaMigration::currentVersion(steps);
     if (version > current)
         throw DatabaseError(newerVersionMessage(path, version, current));
+    applyStepsAfter(connection, version, steps, QDir::toNativeSeparators(path), QDir::toNativeSeparators(copy));
+    SchemaMigration::execute(connection, QStringLiteral("PRAGMA user_version = %1").arg(current));
+    transaction.commit();
+}
+
+void SchemaUpgrade::applyStepsAfter(const QSqlDatabase &connection, int version, const QList<SchemaMigration> &steps,
+                                    const QString &shown, const QString &keptCopy)
+{
     for (const SchemaMigration &step : steps) {
         if (step.version <= version)
             continue;
         try {
             step.apply(connection);
         } catch (const DatabaseError &error) {
+            const QString copy = keptCopy.isEmpty() ? QString() : QStringLiteral("; hay una copia en %1").arg(keptCopy);
             throw DatabaseError(QStringLiteral("No se pudo actualizar la base de datos %1 a la versión %2 (%3): %4\n"
-                                               "La base de datos queda como estaba; hay una copia en %5.")
-                                    .arg(QDir::toNativeSeparators(path))
+                                               "La base de datos queda como estaba%5.")
+                                    .arg(shown)
                                     .arg(step.version)
-                                    .arg(step.description, error.message(), QDir::toNativeSeparators(copy)));
+                                    .arg(step.description, error.message(), copy));
         }
     }
-    SchemaMigration::execute(connection, QStringLiteral("PRAGMA user_version = %1").arg(current));
-    transaction.commit();
 }
 
 QString SchemaUpgrade::newerVersionMessage(const QString &path, int fileVersion, int currentVersion)

@@ -17,6 +17,12 @@ public:
     static void run(const QSqlDatabase &connection, const QString &path, int fileVersion,
                     const QList<SchemaMigration> &steps);
 
+    // Runs the steps after version inside the caller's transaction. A step
+    // that fails throws DatabaseError naming the database as shown and, when
+    // there is one, the copy kept before.
+    static void applyStepsAfter(const QSqlDatabase &connection, int version, const QList<SchemaMigration> &steps,
+                                const QString &shown, const QString &keptCopy = {});
+
     // Why a file of a version newer than the program's is refused.
     static QString newerVersionMessage(const QString &path, int fileVersion, int currentVersion);
     // The name of the copy kept before upgrading a file of that version.

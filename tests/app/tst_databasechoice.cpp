@@ -42,13 +42,6 @@ private:
     const QString ServerBackups = QStringLiteral("La base de datos está en un servidor PostgreSQL: se aplican las "
                                                  "copias de seguridad del propio servidor.");
 
-    static void addEngines()
-    {
-        QTest::addColumn<MainWindowFixture::Engine>("engine");
-        QTest::newRow("sqlite") << MainWindowFixture::Engine::Sqlite;
-        QTest::newRow("postgresql") << MainWindowFixture::Engine::Postgres;
-    }
-
     // Runs work on the dialog once it is open; it must close it.
     static void whenDialogOpens(const std::function<void(DatabaseDialog *)> &work, bool &seen)
     {
@@ -96,7 +89,7 @@ private slots:
 
     void cleanup() { m_settingsDir.reset(); }
 
-    void statusBarShowsWhatIsInUse_data() { addEngines(); }
+    void statusBarShowsWhatIsInUse_data() { MainWindowFixture::addEngineRows(); }
     void statusBarShowsWhatIsInUse()
     {
         QFETCH(MainWindowFixture::Engine, engine);
@@ -119,7 +112,7 @@ private slots:
 
     // A server's database has the server's own backups: the entries say so
     // and do nothing, and no day's copy is attempted.
-    void backupEntriesOnAServer_data() { addEngines(); }
+    void backupEntriesOnAServer_data() { MainWindowFixture::addEngineRows(); }
     void backupEntriesOnAServer()
     {
         QFETCH(MainWindowFixture::Engine, engine);

@@ -5,7 +5,6 @@
 #include "dataset/Query.h"
 #include "dataset/Table.h"
 #include "dataset/WriteTransaction.h"
-#include "support/PostgresTestServer.h"
 #include "support/SchemaDatabase.h"
 
 #include <QSqlDatabase>
@@ -29,8 +28,6 @@ private:
     const QString m_engine;
     QTemporaryDir m_folder;
     QSqlDatabase m_db;
-
-    bool onServer() const { return m_engine == u"postgresql"; }
 
     void exec(const QString &statement)
     {
@@ -70,21 +67,14 @@ private slots:
     void initTestCase()
     {
         qInfo("engine: %s", qPrintable(m_engine));
-        if (onServer()) {
-            const QString missing = PostgresTestServer::missingReason();
-            QVERIFY2(missing.isEmpty(), qPrintable(missing));
-            m_db = PostgresTestServer::schemaDatabase(QStringLiteral("instalments"));
-            return;
-        }
         QVERIFY(m_folder.isValid());
-        m_db = openSchemaDatabase(QStringLiteral("instalments"), m_folder.filePath(QStringLiteral("vestamar.db")));
+        m_db = openEngineSchemaDatabase(m_engine, QStringLiteral("instalments"), m_folder.path());
     }
 
     void cleanupTestCase()
     {
-        m_db.close();
         m_db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(QStringLiteral("instalments"));
+        closeEngineSchemaDatabase(QStringLiteral("instalments"));
     }
 
     void init()

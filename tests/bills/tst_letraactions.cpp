@@ -126,13 +126,6 @@ private slots:
     // Every test starts as a user who never saved a bill.
     void init() { QFile::remove(storeFile()); }
 
-    static void addEngines()
-    {
-        QTest::addColumn<MainWindowFixture::Engine>("engine");
-        QTest::newRow("sqlite") << MainWindowFixture::Engine::Sqlite;
-        QTest::newRow("postgresql") << MainWindowFixture::Engine::Postgres;
-    }
-
     void addProposesTheRememberedCompanyAndCurrency_data()
     {
         QTest::addColumn<QString>("lastCompany");
@@ -214,7 +207,7 @@ private slots:
     }
 
     // The amount typed as the user types it, with a point for the decimals.
-    void saveStoresTheSnapshotAndRemembersCompanyAndCurrency_data() { addEngines(); }
+    void saveStoresTheSnapshotAndRemembersCompanyAndCurrency_data() { MainWindowFixture::addEngineRows(); }
     void saveStoresTheSnapshotAndRemembersCompanyAndCurrency()
     {
         QFETCH(MainWindowFixture::Engine, engine);
@@ -507,7 +500,7 @@ private slots:
 
     // A saved bill keeps what it was saved with until it is saved again; each
     // save stamps its own time.
-    void savedBillKeepsItsSnapshotUntilSavedAgain_data() { addEngines(); }
+    void savedBillKeepsItsSnapshotUntilSavedAgain_data() { MainWindowFixture::addEngineRows(); }
     void savedBillKeepsItsSnapshotUntilSavedAgain()
     {
         QFETCH(MainWindowFixture::Engine, engine);

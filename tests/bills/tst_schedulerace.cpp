@@ -8,6 +8,7 @@
 #include "dataset/Table.h"
 #include "dataset/WriteTransaction.h"
 #include "support/PostgresTestServer.h"
+#include "support/SchemaDatabase.h"
 
 #include <QSemaphore>
 #include <QSqlError>
@@ -118,12 +119,6 @@ private:
         };
     }
 
-    static void exec(const QSqlDatabase &connection, const QString &statement)
-    {
-        QSqlQuery query(connection);
-        QVERIFY2(query.exec(statement), qPrintable(statement + u' ' + query.lastError().text()));
-    }
-
     static QList<int> lines(const QSqlDatabase &connection, qint64 bill)
     {
         QSqlQuery query(connection);
@@ -158,9 +153,9 @@ private slots:
     void init()
     {
         for (const QString &engine : {QStringLiteral("sqlite"), QStringLiteral("postgresql")}) {
-            exec(db(engine), QStringLiteral("DELETE FROM vencimientos"));
-            exec(db(engine), QStringLiteral("DELETE FROM vestamar"));
-            exec(db(engine), QStringLiteral("INSERT INTO vestamar (codigo, n_venc) VALUES (1, 2)"));
+            execOrFail(db(engine), QStringLiteral("DELETE FROM vencimientos"));
+            execOrFail(db(engine), QStringLiteral("DELETE FROM vestamar"));
+            execOrFail(db(engine), QStringLiteral("INSERT INTO vestamar (codigo, n_venc) VALUES (1, 2)"));
         }
     }
 
@@ -215,7 +210,7 @@ private slots:
     void generationForABillAnotherClerkRemoved()
     {
         QFETCH(QString, engine);
-        exec(db(engine), QStringLiteral("DELETE FROM vestamar WHERE codigo = 1"));
+        execOrFail(db(engine), QStringLiteral("DELETE FROM vestamar WHERE codigo = 1"));
         Generation late(connector(engine), 1, 3);
         late.start();
         QVERIFY(late.wait(30000));

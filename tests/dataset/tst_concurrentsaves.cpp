@@ -5,6 +5,7 @@
 #include "dataset/Table.h"
 #include "dataset/WriteTransaction.h"
 #include "support/PostgresTestServer.h"
+#include "support/SchemaDatabase.h"
 
 #include <QElapsedTimer>
 #include <QSet>
@@ -42,12 +43,6 @@ private:
         return QSqlDatabase::database(engine == u"sqlite" ? m_sqliteTheirs : QStringLiteral("postgresql-theirs"));
     }
 
-    static void exec(const QSqlDatabase &connection, const QString &statement)
-    {
-        QSqlQuery query(connection);
-        QVERIFY2(query.exec(statement), qPrintable(statement + u' ' + query.lastError().text()));
-    }
-
     static QVariantList storedRow(const QSqlDatabase &connection, const QString &tableName)
     {
         QSqlQuery query(connection);
@@ -73,13 +68,6 @@ private:
         table->setObjectName(name);
         table->open();
         return table;
-    }
-
-    static void addEngines()
-    {
-        QTest::addColumn<QString>("engine");
-        QTest::newRow("sqlite") << QStringLiteral("sqlite");
-        QTest::newRow("postgresql") << QStringLiteral("postgresql");
     }
 
 private slots:
@@ -118,7 +106,7 @@ private slots:
     {
         for (const QString &engine : {QStringLiteral("sqlite"), QStringLiteral("postgresql")}) {
             for (const char *name : {"clientes", "empresas", "vestamar", "vencimientos", "formatos"})
-                exec(mine(engine), QStringLiteral("DELETE FROM %1").arg(QLatin1String(name)));
+                execOrFail(mine(engine), QStringLiteral("DELETE FROM %1").arg(QLatin1String(name)));
         }
     }
 
@@ -138,7 +126,7 @@ private slots:
     {
         QFETCH(QString, engine);
         QFETCH(QString, theirColumn);
-        exec(mine(engine), QStringLiteral("INSERT INTO clientes (codigo, nombre, apellidos) VALUES (1, 'Ana', 'Pérez')"));
+        execOrFail(mine(engine), QStringLiteral("INSERT INTO clientes (codigo, nombre, apellidos) VALUES (1, 'Ana', 'Pérez')"));
         const auto mineTable = table(mine(engine), QStringLiteral("clientes"));
         const auto theirTable = table(theirs(engine), QStringLiteral("clientes"));
 
@@ -169,12 +157,12 @@ private slots:
             QCOMPARE(check->fieldValue(theirColumn).toString(), QStringLiteral("Suyo"));
     }
 
-    void saveOfRemovedRow_data() { addEngines(); }
+    void saveOfRemovedRow_data() { addEngineRows(); }
 
     void saveOfRemovedRow()
     {
         QFETCH(QString, engine);
-        exec(mine(engine), QStringLiteral("INSERT INTO empresas (codigo, nombre) VALUES (1, 'Uno'), (2, 'Dos')"));
+        execOrFail(mine(engine), QStringLiteral("INSERT INTO empresas (codigo, nombre) VALUES (1, 'Uno'), (2, 'Dos')"));
         const auto mineTable = table(mine(engine), QStringLiteral("empresas"));
         mineTable->edit();
         mineTable->setFieldValue(QStringLiteral("nombre"), QStringLiteral("Uno y medio"));
@@ -208,7 +196,7 @@ private slots:
     {
         QFETCH(QString, engine);
         QFETCH(bool, theyRemoved);
-        exec(mine(engine), QStringLiteral("INSERT INTO clientes (codigo, nombre) VALUES (1, 'Ana'), (2, 'Luis')"));
+        execOrFail(mine(engine), QStringLiteral("INSERT INTO clientes (codigo, nombre) VALUES (1, 'Ana'), (2, 'Luis')"));
         const auto mineTable = table(mine(engine), QStringLiteral("clientes"));
         QCOMPARE(mineTable->fieldValue(QStringLiteral("nombre")).toString(), QStringLiteral("Ana"));
         const auto theirTable = table(theirs(engine), QStringLiteral("clientes"));
@@ -287,7 +275,7 @@ private slots:
         QFETCH(QString, insert);
         QFETCH(QString, field);
         QFETCH(QVariant, value);
-        exec(theirs(engine), insert);
+        execOrFail(theirs(engine), insert);
         const QVariantList before = storedRow(theirs(engine), tableName);
         QVERIFY(!before.isEmpty());
 
@@ -311,13 +299,13 @@ private slots:
     // then says so in Spanish and keeps the pending change for a new try.
     void busyFileKeepsThePendingChange()
     {
-        exec(mine(QStringLiteral("sqlite")), QStringLiteral("INSERT INTO clientes (codigo, nombre) VALUES (1, 'Ana')"));
+        execOrFail(mine(QStringLiteral("sqlite")), QStringLiteral("INSERT INTO clientes (codigo, nombre) VALUES (1, 'Ana')"));
         const auto mineTable = table(mine(QStringLiteral("sqlite")), QStringLiteral("clientes"));
         mineTable->edit();
         mineTable->setFieldValue(QStringLiteral("nombre"), QStringLiteral("Ana María"));
         {
             WriteTransaction theirWrite(theirs(QStringLiteral("sqlite")));
-            exec(theirs(QStringLiteral("sqlite")), QStringLiteral("INSERT INTO empresas (nombre) VALUES ('Suya')"));
+            execOrFail(theirs(QStringLiteral("sqlite")), QStringLiteral("INSERT INTO empresas (nombre) VALUES ('Suya')"));
             QElapsedTimer waited;
             waited.start();
             try {

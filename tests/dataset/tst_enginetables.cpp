@@ -31,28 +31,12 @@ private:
 
     static QSqlDatabase db(const QString &engine) { return QSqlDatabase::database(engine); }
 
-    static void exec(const QSqlDatabase &connection, const QString &statement, const QVariantList &values = {})
-    {
-        QSqlQuery query(connection);
-        QVERIFY2(query.prepare(statement), qPrintable(query.lastError().text()));
-        for (const QVariant &value : values)
-            query.addBindValue(value);
-        QVERIFY2(query.exec(), qPrintable(statement + u' ' + query.lastError().text()));
-    }
-
     static std::unique_ptr<Table> table(const QString &engine, const QString &name)
     {
         auto table = std::make_unique<Table>(db(engine), name);
         table->setObjectName(name);
         table->open();
         return table;
-    }
-
-    static void addEngines()
-    {
-        QTest::addColumn<QString>("engine");
-        QTest::newRow("sqlite") << QStringLiteral("sqlite");
-        QTest::newRow("postgresql") << QStringLiteral("postgresql");
     }
 
 private slots:
@@ -87,7 +71,7 @@ private slots:
     {
         for (const QString &engine : {QStringLiteral("sqlite"), QStringLiteral("postgresql")}) {
             for (const char *name : {"clientes", "empresas", "sucursales", "vestamar", "vencimientos"})
-                exec(db(engine), QStringLiteral("DELETE FROM %1").arg(QLatin1String(name)));
+                execOrFail(db(engine), QStringLiteral("DELETE FROM %1").arg(QLatin1String(name)));
         }
     }
 
@@ -110,7 +94,7 @@ private slots:
             QCOMPARE(server->fieldKind(field), local->fieldKind(field));
     }
 
-    void referenceRows_data() { addEngines(); }
+    void referenceRows_data() { addEngineRows(); }
 
     void referenceRows()
     {
@@ -133,7 +117,7 @@ private slots:
 
     // Far more rows than one block or one chunk of keys, walked in key order
     // and reached at random.
-    void pagesRowsByKey_data() { addEngines(); }
+    void pagesRowsByKey_data() { addEngineRows(); }
 
     void pagesRowsByKey()
     {
@@ -142,7 +126,7 @@ private slots:
         QSqlDatabase connection = db(engine);
         QVERIFY(connection.transaction());
         for (int i = Count; i >= 1; --i) {
-            exec(connection, QStringLiteral("INSERT INTO clientes (codigo, nombre) VALUES (?, ?)"),
+            execOrFail(connection, QStringLiteral("INSERT INTO clientes (codigo, nombre) VALUES (?, ?)"),
                  {i * 2, QStringLiteral("cliente %1").arg(i)});
         }
         QVERIFY(connection.commit());
@@ -162,7 +146,7 @@ private slots:
         QCOMPARE(clients->fieldValue(QStringLiteral("nombre")).toString(), QStringLiteral("cliente 1500"));
     }
 
-    void insertGivesAutoNumbers_data() { addEngines(); }
+    void insertGivesAutoNumbers_data() { addEngineRows(); }
 
     void insertGivesAutoNumbers()
     {
@@ -185,7 +169,7 @@ private slots:
     // adds a client without one: the second gets the code after it. (The
     // code is above those the earlier cases drew: the server's sequence
     // never goes back, where SQLite takes the highest code plus one.)
-    void typedCodeThenAnotherClerk_data() { addEngines(); }
+    void typedCodeThenAnotherClerk_data() { addEngineRows(); }
 
     void typedCodeThenAnotherClerk()
     {
@@ -218,7 +202,7 @@ private slots:
 
     // A table keyed by text pages by its hidden key on the server, by its
     // rowid in the file.
-    void editsAndRemovesRowsWithoutIntegerKey_data() { addEngines(); }
+    void editsAndRemovesRowsWithoutIntegerKey_data() { addEngineRows(); }
 
     void editsAndRemovesRowsWithoutIntegerKey()
     {
@@ -249,7 +233,7 @@ private slots:
 
     void keepsAmountsAndDatesExact_data()
     {
-        addEngines();
+        addEngineRows();
     }
 
     void keepsAmountsAndDatesExact()
@@ -275,17 +259,17 @@ private slots:
     }
 
     // The instalments follow the bill they belong to as it moves.
-    void detailFollowsMaster_data() { addEngines(); }
+    void detailFollowsMaster_data() { addEngineRows(); }
 
     void detailFollowsMaster()
     {
         QFETCH(QString, engine);
         QSqlDatabase connection = db(engine);
         for (int bill = 1; bill <= 3; ++bill) {
-            exec(connection, QStringLiteral("INSERT INTO vestamar (codigo, nombre_cliente) VALUES (?, ?)"),
+            execOrFail(connection, QStringLiteral("INSERT INTO vestamar (codigo, nombre_cliente) VALUES (?, ?)"),
                  {bill, QStringLiteral("cliente %1").arg(bill)});
             for (int line = 1; line <= bill * 2; ++line)
-                exec(connection, QStringLiteral("INSERT INTO vencimientos (letra, linea) VALUES (?, ?)"), {bill, line});
+                execOrFail(connection, QStringLiteral("INSERT INTO vencimientos (letra, linea) VALUES (?, ?)"), {bill, line});
         }
         Table bills(connection, QStringLiteral("vestamar"));
         Table instalments(connection, QStringLiteral("vencimientos"));

@@ -1,7 +1,6 @@
 #include "dataset/DatabaseEngine.h"
 #include "dataset/DatabaseError.h"
 #include "dataset/JetDialect.h"
-#include "support/PostgresTestServer.h"
 #include "support/SchemaDatabase.h"
 #include "support/TestPaths.h"
 
@@ -27,8 +26,6 @@ private:
     const QString m_engine;
     QTemporaryDir m_folder;
     QSqlDatabase m_db;
-
-    bool onServer() const { return m_engine == u"postgresql"; }
 
     QString translate(const QString &jet) const { return DatabaseEngine::of(m_db).translateJet(jet); }
 
@@ -61,21 +58,14 @@ private slots:
     void initTestCase()
     {
         qInfo("engine: %s", qPrintable(m_engine));
-        if (onServer()) {
-            const QString missing = PostgresTestServer::missingReason();
-            QVERIFY2(missing.isEmpty(), qPrintable(missing));
-            m_db = PostgresTestServer::schemaDatabase(QStringLiteral("jet"));
-            return;
-        }
         QVERIFY(m_folder.isValid());
-        m_db = openSchemaDatabase(QStringLiteral("jet"), m_folder.filePath(QStringLiteral("vestamar.db")));
+        m_db = openEngineSchemaDatabase(m_engine, QStringLiteral("jet"), m_folder.path());
     }
 
     void cleanupTestCase()
     {
-        m_db.close();
         m_db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(QStringLiteral("jet"));
+        closeEngineSchemaDatabase(QStringLiteral("jet"));
     }
 
     void expressions_data()

@@ -23,20 +23,11 @@ private:
 
     static QSqlDatabase db(const QString &engine) { return QSqlDatabase::database(engine); }
 
-    static void exec(const QSqlDatabase &connection, const QString &statement, const QVariantList &values = {})
-    {
-        QSqlQuery query(connection);
-        QVERIFY2(query.prepare(statement), qPrintable(query.lastError().text()));
-        for (const QVariant &value : values)
-            query.addBindValue(value);
-        QVERIFY2(query.exec(), qPrintable(statement + u' ' + query.lastError().text()));
-    }
-
     static void addBills(QSqlDatabase connection, int count)
     {
         QVERIFY(connection.transaction());
         for (int bill = 1; bill <= count; ++bill)
-            exec(connection, QStringLiteral("INSERT INTO vestamar (codigo, nombre_cliente) VALUES (?, ?)"),
+            execOrFail(connection, QStringLiteral("INSERT INTO vestamar (codigo, nombre_cliente) VALUES (?, ?)"),
                  {bill, QStringLiteral("cliente %1").arg(bill)});
         QVERIFY(connection.commit());
     }
@@ -45,7 +36,7 @@ private:
     {
         QVERIFY(connection.transaction());
         for (int line = 1; line <= count; ++line)
-            exec(connection, QStringLiteral("INSERT INTO vencimientos (letra, linea) VALUES (?, ?)"), {bill, line});
+            execOrFail(connection, QStringLiteral("INSERT INTO vencimientos (letra, linea) VALUES (?, ?)"), {bill, line});
         QVERIFY(connection.commit());
     }
 
@@ -63,13 +54,6 @@ private:
         for (int n = from; n <= to; ++n)
             numbers.append(n);
         return numbers;
-    }
-
-    static void addEngines()
-    {
-        QTest::addColumn<QString>("engine");
-        QTest::newRow("sqlite") << QStringLiteral("sqlite");
-        QTest::newRow("postgresql") << QStringLiteral("postgresql");
     }
 
 private slots:
@@ -97,13 +81,13 @@ private slots:
     {
         for (const QString &engine : {QStringLiteral("sqlite"), QStringLiteral("postgresql")}) {
             for (const char *name : {"vestamar", "vencimientos"})
-                exec(db(engine), QStringLiteral("DELETE FROM %1").arg(QLatin1String(name)));
+                execOrFail(db(engine), QStringLiteral("DELETE FROM %1").arg(QLatin1String(name)));
         }
     }
 
     // More bills than the first read of keys holds: the count comes from the
     // database and follows the dataset's own inserts and removals.
-    void countFollowsInsertsAndRemovals_data() { addEngines(); }
+    void countFollowsInsertsAndRemovals_data() { addEngineRows(); }
 
     void countFollowsInsertsAndRemovals()
     {
@@ -140,7 +124,7 @@ private slots:
 
     // Another copy of the program removes bills after this one counted them:
     // the last bill is one that is still there.
-    void lastAfterRowsRemovedElsewhere_data() { addEngines(); }
+    void lastAfterRowsRemovedElsewhere_data() { addEngineRows(); }
 
     void lastAfterRowsRemovedElsewhere()
     {
@@ -153,7 +137,7 @@ private slots:
 
         QSqlDatabase other = QSqlDatabase::cloneDatabase(db(engine), QStringLiteral("other"));
         QVERIFY2(other.open(), qPrintable(other.lastError().text()));
-        exec(other, QStringLiteral("DELETE FROM vestamar WHERE codigo > ?"), {Bills - 10});
+        execOrFail(other, QStringLiteral("DELETE FROM vestamar WHERE codigo > ?"), {Bills - 10});
         other.close();
 
         bills.last();
@@ -229,7 +213,7 @@ private slots:
     // An instalment refused by the database (its line is taken) stays
     // pending; with another line the same prepared insert stores it, and the
     // rows read before are still those of the table.
-    void refusedInsertStaysPending_data() { addEngines(); }
+    void refusedInsertStaysPending_data() { addEngineRows(); }
 
     void refusedInsertStaysPending()
     {
@@ -271,12 +255,12 @@ private slots:
         {
             Table bills(mine, QStringLiteral("vestamar"));
             bills.open();
-            exec(theirs, QStringLiteral("BEGIN IMMEDIATE"));
+            execOrFail(theirs, QStringLiteral("BEGIN IMMEDIATE"));
             bills.insert();
             bills.setFieldValue(QStringLiteral("codigo"), 41);
             QVERIFY_THROWS_EXCEPTION(DatabaseBusy, bills.post());
             QCOMPARE(bills.state(), Dataset::State::Insert);
-            exec(theirs, QStringLiteral("COMMIT"));
+            execOrFail(theirs, QStringLiteral("COMMIT"));
             bills.post();
             QCOMPARE(bills.recordCount(), 1);
             QCOMPARE(bills.fieldValue(QStringLiteral("codigo")).toInt(), 41);

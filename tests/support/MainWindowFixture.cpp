@@ -7,6 +7,14 @@
 
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTest>
+
+void MainWindowFixture::addEngineRows()
+{
+    QTest::addColumn<Engine>("engine");
+    QTest::newRow("sqlite") << Engine::Sqlite;
+    QTest::newRow("postgresql") << Engine::Postgres;
+}
 
 MainWindowFixture::MainWindowFixture(Engine engine)
     : m_engine(engine)

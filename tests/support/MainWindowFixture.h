@@ -20,6 +20,8 @@ public:
     enum class Engine { Sqlite, Postgres };
 
     explicit MainWindowFixture(Engine engine = Engine::Sqlite);
+    // The engines a window test runs on, as the rows of its "engine" column.
+    static void addEngineRows();
     ~MainWindowFixture();
 
     Engine engine() const { return m_engine; }
