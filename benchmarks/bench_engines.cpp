@@ -11,13 +11,15 @@
 // scripts/bench-engines builds this program and runs it beside one. Run it
 // with QT_QPA_PLATFORM=offscreen on a machine without a display.
 //
-// The data module opens a SQLite file only, so on the server the same Table
-// objects it holds are opened on a server connection, in its order and with
-// its master-detail links; on SQLite both are measured.
+// The start-up is measured whole on both engines (the data module, the
+// window and the bills page shown); its data part alone is measured too, the
+// same Table objects the module holds opened in its order and with its
+// master-detail links.
 
 #include "app/UVisual.h"
 #include "bills/BillInstalments.h"
 #include "bills/InstalmentSchedule.h"
+#include "data/DatabaseLocation.h"
 #include "data/PostgresSchema.h"
 #include "data/UdataModule.h"
 #include "dataset/DataSource.h"
@@ -30,6 +32,7 @@
 #include "pagekit/Utils.h"
 #include "printing/PrintQuery.h"
 #include "support/PostgresTestServer.h"
+#include "support/TestServerSettings.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -163,6 +166,14 @@ struct Engine {
     QSqlDatabase large;
     QString emptyFile;
     QString largeFile;
+
+    DatabaseLocation location(const QSqlDatabase &db, const QString &file) const
+    {
+        return file.isEmpty() ? DatabaseLocation::server(TestServerSettings::socket(db.databaseName()))
+                              : DatabaseLocation::file(file);
+    }
+    DatabaseLocation emptyLocation() const { return location(empty, emptyFile); }
+    DatabaseLocation largeLocation() const { return location(large, largeFile); }
 };
 
 std::function<void()> openingTables(const QSqlDatabase &db)
@@ -240,12 +251,12 @@ std::pair<double, double> openAndCount(const QSqlDatabase &db)
     });
 }
 
-// The real window on a SQLite file: the data module created, the bills page
+// The real window on either engine: the data module created, the bills page
 // shown and painted.
-std::function<void()> showingBillsPageWindow(const QString &path)
+std::function<void()> showingBillsPageWindow(const DatabaseLocation &location)
 {
-    return [path] {
-        TDataModule2 dm(path);
+    return [location] {
+        TDataModule2 dm(location);
         TfrmVestamar window(&dm);
         window.show();
         window.GoVestamarExecute();
@@ -422,7 +433,6 @@ int benchmark()
     report("SQLite: TDataModule2 created, large database", sqliteModuleLarge, "the same, empty database",
            sqliteModuleEmpty, "at most 1.5");
 
-    double windowLarge = 0;
     double openLarge[2] = {};
     double moveMs[2] = {};
     double printMs[2] = {};
@@ -442,13 +452,10 @@ int benchmark()
         const auto [counted, everyKey] = openAndCount(engine->large);
         report(QByteArray(name + ": 100,000 bills opened and counted (a grid's count)").constData(), counted,
                "the same opening and every key read", everyKey, "below 1");
-        if (engine == &sqlite) {
-            const auto [large, empty] = timedInTurns(Runs, showingBillsPageWindow(sqlite.largeFile),
-                                                     showingBillsPageWindow(sqlite.emptyFile));
-            windowLarge = large;
-            report("SQLite: module, window and bills page shown, large database", windowLarge,
-                   "the same, empty database", empty, "at most 1.5");
-        }
+        const auto [windowLarge, windowEmpty] = timedInTurns(Runs, showingBillsPageWindow(engine->largeLocation()),
+                                                             showingBillsPageWindow(engine->emptyLocation()));
+        report(QByteArray(name + ": module, window and bills page shown, large database").constData(), windowLarge,
+               "the same, empty database", windowEmpty, "at most 1.5");
 
         const auto [datasetMove, plainMove] = moves(engine->large);
         moveMs[index] = datasetMove;
@@ -466,10 +473,10 @@ int benchmark()
     const double serverData = serverStartup(server.large);
     report("Start-up: connection, version, tables on the server, large", serverData,
            "TDataModule2 created on SQLite, large", sqliteModuleLarge, "at most 2");
-    // The window cannot be built on a server connection yet: its part is the
-    // one measured on SQLite, with the server's data part in place of the file's.
-    report("Start-up with the window, estimated for the server, large", windowLarge - sqliteModuleLarge + serverData,
-           "module, window and bills page on SQLite", windowLarge, "at most 2");
+    const auto [serverWindow, sqliteWindow] = timedInTurns(Runs, showingBillsPageWindow(server.largeLocation()),
+                                                           showingBillsPageWindow(sqlite.largeLocation()));
+    report("Start-up: module, window and bills page on the server, large", serverWindow,
+           "the same on SQLite", sqliteWindow, "at most 2");
     report("PostgreSQL against SQLite: moving to a random bill", moveMs[1], "SQLite", moveMs[0], "under 5 ms");
     report("PostgreSQL against SQLite: the print statement of one bill", printMs[1], "SQLite", printMs[0],
            "at most 2");

@@ -185,7 +185,7 @@ private slots:
 
     // Ties and empty dates come in the file's order on every engine: never
     // printed before printed going up, after it going down; names by their
-    // bytes, so "Álvarez" after "Talleres".
+    // bytes, so "Álvarez" after "Talleres", in the grid and in the choices.
     void ordersAsTheFileDoes_data()
     {
         QTest::addColumn<Engine>("engine");
@@ -212,9 +212,16 @@ private slots:
         QFETCH(QStringList, keys);
         PortfolioFixture app(engine);
         app.exec(QStringLiteral("UPDATE vestamar SET nombre_cliente = 'Álvarez' WHERE codigo = 12"));
+        app.exec(QStringLiteral("UPDATE clientes SET nombre = 'Álvarez', apellidos = NULL WHERE codigo = 1"));
         app.showDecember();
         app.model().sort(column, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
         QCOMPARE(app.shownKeys(), keys);
+
+        const auto *clients = app.find<QComboBox>("comboCliente");
+        QStringList offered;
+        for (int i = 0; i < clients->count(); ++i)
+            offered << clients->itemText(i);
+        QCOMPARE(offered, (QStringList{"(todos)", "Hierros Soto", "Álvarez"}));
     }
 
     // Enough instalments for several blocks, in every order the grid offers.
