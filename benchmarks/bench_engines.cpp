@@ -6,7 +6,9 @@
 //   - moving to another bill with its instalments read again;
 //   - the print statement of one bill, the server against SQLite;
 //   - a schedule of 1,200 instalments written through the dataset against
-//     1,200 plain inserts in one transaction.
+//     1,200 plain inserts in one transaction;
+//   - a new bill saved through the dataset among 100,000 just opened,
+//     against the same row written by a plain insert.
 // The server is the one scripts/with-postgres starts (VESTAMAR_TEST_PG);
 // scripts/bench-engines builds this program and runs it beside one. Run it
 // with QT_QPA_PLATFORM=offscreen on a machine without a display.
@@ -382,6 +384,41 @@ std::pair<double, double> schedule(const QSqlDatabase &db)
     return times;
 }
 
+// A new bill posted through the bills dataset just opened on the large
+// database, as the bills page saves one, against a plain insert of the same
+// row; each removed again before the next run.
+std::pair<double, double> newBill(const QSqlDatabase &db)
+{
+    constexpr qint64 Code = 900002;
+    const QString remove = QStringLiteral("DELETE FROM vestamar WHERE codigo = %1").arg(Code);
+    std::vector<double> datasetTimes;
+    std::vector<double> plainTimes;
+    for (int i = 0; i < Runs; ++i) {
+        {
+            Table bills(db, QStringLiteral("vestamar"));
+            bills.open();
+            QElapsedTimer timer;
+            timer.start();
+            bills.insert();
+            bills.setFieldValue(QStringLiteral("codigo"), Code);
+            bills.setFieldValue(QStringLiteral("nombre_cliente"), QStringLiteral("Cliente nuevo"));
+            bills.setFieldValue(QStringLiteral("imp_venc"), qint64(12345000));
+            bills.post();
+            datasetTimes.push_back(timer.nsecsElapsed() / 1e6);
+            if (bills.fieldValue(QStringLiteral("codigo")).toLongLong() != Code)
+                std::printf("(the new bill is not the current row)\n");
+        }
+        run(db, remove);
+        QElapsedTimer timer;
+        timer.start();
+        run(db, QStringLiteral("INSERT INTO vestamar (codigo, nombre_cliente, imp_venc) VALUES (%1, 'Cliente nuevo',"
+                               " 12345000)").arg(Code));
+        plainTimes.push_back(timer.nsecsElapsed() / 1e6);
+        run(db, remove);
+    }
+    return {median(datasetTimes), median(plainTimes)};
+}
+
 QSqlDatabase sqliteConnection(const QString &name, const QString &path)
 {
     { TDataModule2 create(path); }
@@ -466,6 +503,9 @@ int benchmark()
         const auto [datasetSchedule, plainSchedule] = schedule(engine->empty);
         report(QByteArray(name + ": a schedule of 1,200 instalments written").constData(), datasetSchedule,
                "1,200 plain inserts in one transaction", plainSchedule, "at most 3");
+        const auto [datasetBill, plainBill] = newBill(engine->large);
+        report(QByteArray(name + ": a new bill saved among 100,000").constData(), datasetBill,
+               "the same row by a plain insert", plainBill, "none set");
         ++index;
     }
     report("PostgreSQL against SQLite: the module's tables opened, large", openLarge[1], "SQLite", openLarge[0],
