@@ -6,18 +6,22 @@
 //   - moving to another bill with its instalments read again;
 //   - the print statement of one bill, the server against SQLite;
 //   - a schedule of 1,200 instalments written through the dataset against
-//     1,200 plain inserts in one transaction.
+//     1,200 plain inserts in one transaction;
+//   - a new bill saved through the dataset among 100,000 just opened,
+//     against the same row written by a plain insert.
 // The server is the one scripts/with-postgres starts (VESTAMAR_TEST_PG);
 // scripts/bench-engines builds this program and runs it beside one. Run it
 // with QT_QPA_PLATFORM=offscreen on a machine without a display.
 //
-// The data module opens a SQLite file only, so on the server the same Table
-// objects it holds are opened on a server connection, in its order and with
-// its master-detail links; on SQLite both are measured.
+// The start-up is measured whole on both engines (the data module, the
+// window and the bills page shown); its data part alone is measured too, the
+// same Table objects the module holds opened in its order and with its
+// master-detail links.
 
 #include "app/UVisual.h"
 #include "bills/BillInstalments.h"
 #include "bills/InstalmentSchedule.h"
+#include "data/DatabaseLocation.h"
 #include "data/PostgresSchema.h"
 #include "data/UdataModule.h"
 #include "dataset/DataSource.h"
@@ -30,6 +34,7 @@
 #include "pagekit/Utils.h"
 #include "printing/PrintQuery.h"
 #include "support/PostgresTestServer.h"
+#include "support/TestServerSettings.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -163,6 +168,14 @@ struct Engine {
     QSqlDatabase large;
     QString emptyFile;
     QString largeFile;
+
+    DatabaseLocation location(const QSqlDatabase &db, const QString &file) const
+    {
+        return file.isEmpty() ? DatabaseLocation::server(TestServerSettings::socket(db.databaseName()))
+                              : DatabaseLocation::file(file);
+    }
+    DatabaseLocation emptyLocation() const { return location(empty, emptyFile); }
+    DatabaseLocation largeLocation() const { return location(large, largeFile); }
 };
 
 std::function<void()> openingTables(const QSqlDatabase &db)
@@ -240,12 +253,12 @@ std::pair<double, double> openAndCount(const QSqlDatabase &db)
     });
 }
 
-// The real window on a SQLite file: the data module created, the bills page
+// The real window on either engine: the data module created, the bills page
 // shown and painted.
-std::function<void()> showingBillsPageWindow(const QString &path)
+std::function<void()> showingBillsPageWindow(const DatabaseLocation &location)
 {
-    return [path] {
-        TDataModule2 dm(path);
+    return [location] {
+        TDataModule2 dm(location);
         TfrmVestamar window(&dm);
         window.show();
         window.GoVestamarExecute();
@@ -371,6 +384,41 @@ std::pair<double, double> schedule(const QSqlDatabase &db)
     return times;
 }
 
+// A new bill posted through the bills dataset just opened on the large
+// database, as the bills page saves one, against a plain insert of the same
+// row; each removed again before the next run.
+std::pair<double, double> newBill(const QSqlDatabase &db)
+{
+    constexpr qint64 Code = 900002;
+    const QString remove = QStringLiteral("DELETE FROM vestamar WHERE codigo = %1").arg(Code);
+    std::vector<double> datasetTimes;
+    std::vector<double> plainTimes;
+    for (int i = 0; i < Runs; ++i) {
+        {
+            Table bills(db, QStringLiteral("vestamar"));
+            bills.open();
+            QElapsedTimer timer;
+            timer.start();
+            bills.insert();
+            bills.setFieldValue(QStringLiteral("codigo"), Code);
+            bills.setFieldValue(QStringLiteral("nombre_cliente"), QStringLiteral("Cliente nuevo"));
+            bills.setFieldValue(QStringLiteral("imp_venc"), qint64(12345000));
+            bills.post();
+            datasetTimes.push_back(timer.nsecsElapsed() / 1e6);
+            if (bills.fieldValue(QStringLiteral("codigo")).toLongLong() != Code)
+                std::printf("(the new bill is not the current row)\n");
+        }
+        run(db, remove);
+        QElapsedTimer timer;
+        timer.start();
+        run(db, QStringLiteral("INSERT INTO vestamar (codigo, nombre_cliente, imp_venc) VALUES (%1, 'Cliente nuevo',"
+                               " 12345000)").arg(Code));
+        plainTimes.push_back(timer.nsecsElapsed() / 1e6);
+        run(db, remove);
+    }
+    return {median(datasetTimes), median(plainTimes)};
+}
+
 QSqlDatabase sqliteConnection(const QString &name, const QString &path)
 {
     { TDataModule2 create(path); }
@@ -422,7 +470,6 @@ int benchmark()
     report("SQLite: TDataModule2 created, large database", sqliteModuleLarge, "the same, empty database",
            sqliteModuleEmpty, "at most 1.5");
 
-    double windowLarge = 0;
     double openLarge[2] = {};
     double moveMs[2] = {};
     double printMs[2] = {};
@@ -442,13 +489,10 @@ int benchmark()
         const auto [counted, everyKey] = openAndCount(engine->large);
         report(QByteArray(name + ": 100,000 bills opened and counted (a grid's count)").constData(), counted,
                "the same opening and every key read", everyKey, "below 1");
-        if (engine == &sqlite) {
-            const auto [large, empty] = timedInTurns(Runs, showingBillsPageWindow(sqlite.largeFile),
-                                                     showingBillsPageWindow(sqlite.emptyFile));
-            windowLarge = large;
-            report("SQLite: module, window and bills page shown, large database", windowLarge,
-                   "the same, empty database", empty, "at most 1.5");
-        }
+        const auto [windowLarge, windowEmpty] = timedInTurns(Runs, showingBillsPageWindow(engine->largeLocation()),
+                                                             showingBillsPageWindow(engine->emptyLocation()));
+        report(QByteArray(name + ": module, window and bills page shown, large database").constData(), windowLarge,
+               "the same, empty database", windowEmpty, "at most 1.5");
 
         const auto [datasetMove, plainMove] = moves(engine->large);
         moveMs[index] = datasetMove;
@@ -459,6 +503,9 @@ int benchmark()
         const auto [datasetSchedule, plainSchedule] = schedule(engine->empty);
         report(QByteArray(name + ": a schedule of 1,200 instalments written").constData(), datasetSchedule,
                "1,200 plain inserts in one transaction", plainSchedule, "at most 3");
+        const auto [datasetBill, plainBill] = newBill(engine->large);
+        report(QByteArray(name + ": a new bill saved among 100,000").constData(), datasetBill,
+               "the same row by a plain insert", plainBill, "none set");
         ++index;
     }
     report("PostgreSQL against SQLite: the module's tables opened, large", openLarge[1], "SQLite", openLarge[0],
@@ -466,10 +513,10 @@ int benchmark()
     const double serverData = serverStartup(server.large);
     report("Start-up: connection, version, tables on the server, large", serverData,
            "TDataModule2 created on SQLite, large", sqliteModuleLarge, "at most 2");
-    // The window cannot be built on a server connection yet: its part is the
-    // one measured on SQLite, with the server's data part in place of the file's.
-    report("Start-up with the window, estimated for the server, large", windowLarge - sqliteModuleLarge + serverData,
-           "module, window and bills page on SQLite", windowLarge, "at most 2");
+    const auto [serverWindow, sqliteWindow] = timedInTurns(Runs, showingBillsPageWindow(server.largeLocation()),
+                                                           showingBillsPageWindow(sqlite.largeLocation()));
+    report("Start-up: module, window and bills page on the server, large", serverWindow,
+           "the same on SQLite", sqliteWindow, "at most 2");
     report("PostgreSQL against SQLite: moving to a random bill", moveMs[1], "SQLite", moveMs[0], "under 5 ms");
     report("PostgreSQL against SQLite: the print statement of one bill", printMs[1], "SQLite", printMs[0],
            "at most 2");

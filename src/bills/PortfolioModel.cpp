@@ -66,9 +66,12 @@ QString PortfolioModel::orderClause() const
         {IssueDate, QStringLiteral("l.fecha_lib")}, {Printed, QStringLiteral("v.impreso")},
     };
     const QString direction = m_sortOrder == Qt::AscendingOrder ? QStringLiteral(" ASC") : QStringLiteral(" DESC");
+    // Empty values (an instalment never printed) first going up, as SQLite
+    // orders them; the server would put them last.
+    const QString nulls = m_sortOrder == Qt::AscendingOrder ? QStringLiteral(" NULLS FIRST") : QStringLiteral(" NULLS LAST");
     QString order = QStringLiteral(" ORDER BY ");
     if (columns.contains(m_sortColumn) && m_sortColumn != DueDate)
-        order += columns.value(m_sortColumn) + direction + QStringLiteral(", v.fecha_venc, v.letra, v.linea");
+        order += columns.value(m_sortColumn) + direction + nulls + QStringLiteral(", v.fecha_venc, v.letra, v.linea");
     else
         order += QStringLiteral("v.fecha_venc") + direction + QStringLiteral(", v.letra") + direction
             + QStringLiteral(", v.linea") + direction;

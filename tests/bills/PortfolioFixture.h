@@ -2,18 +2,33 @@
 
 #include "bills/PortfolioModel.h"
 #include "bills/PortfolioPage.h"
+// Batch printing's tests print from both pages: a bill's and the portfolio.
 #include "printing/BillFixture.h"
+#include "support/MainWindowFixture.h"
+#include "support/TestPaths.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 
 // Three bills of two companies, two clients and two currencies, with
 // instalments in December 2026 and January 2027:
 //   bill 10  Talleres Ruiz, Vestamar SL, EUR 100,00: 05/12/2026, 05/01/2027
 //   bill 11  Hierros Soto, Norte SA, USD 250,00:     10/12/2026, 20/12/2026 (printed)
 //   bill 12  Talleres Ruiz, Norte SA, EUR 1.234,50:  10/12/2026
-class PortfolioFixture : public BillFixture
+// The program's templates sit in a folder of their own, so batch printing
+// prints the forms.
+class PortfolioFixture : public MainWindowFixture
 {
 public:
-    PortfolioFixture()
+    explicit PortfolioFixture(Engine engine = Engine::Sqlite)
+        : MainWindowFixture(engine)
     {
+        for (const char *name : {"design.rtm", "formato.rtm"}) {
+            const QString fileName = QString::fromLatin1(name);
+            QFile::copy(sourceTreePath(QStringLiteral("src/printing/templates/") + fileName),
+                        templates.filePath(fileName));
+        }
+        window().printing().setTemplateFolder(templates.path());
         exec(QStringLiteral("INSERT INTO empresas (codigo, nombre) VALUES (1, 'Vestamar SL'), (2, 'Norte SA')"));
         exec(QStringLiteral("INSERT INTO clientes (codigo, nombre, apellidos) VALUES (1, 'Talleres', 'Ruiz'),"
                             " (2, 'Hierros', 'Soto')"));
@@ -68,4 +83,6 @@ public:
         window().GoCarteraExecute();
         page().showMonth(QDate(2026, 12, 1));
     }
+
+    QTemporaryDir templates;
 };

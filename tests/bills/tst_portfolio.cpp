@@ -16,12 +16,25 @@
 #include <QTemporaryDir>
 #include <QFile>
 #include <QRadioButton>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTableView>
 #include <QTest>
 
 namespace {
+
+using Engine = MainWindowFixture::Engine;
+
+const QList<std::pair<const char *, Engine>> Engines{{"sqlite", Engine::Sqlite}, {"postgresql", Engine::Postgres}};
+
+// A data row per engine, for the tests that need nothing else.
+void addEngineRows()
+{
+    QTest::addColumn<Engine>("engine");
+    for (const auto &[name, engine] : Engines)
+        QTest::newRow(name) << engine;
+}
 
 QString totalsText(const QList<PortfolioModel::CurrencyTotal> &totals)
 {
@@ -64,6 +77,7 @@ class TestPortfolio : public QObject
 private slots:
     void filtersAndTotals_data()
     {
+        QTest::addColumn<Engine>("engine");
         QTest::addColumn<QString>("company");
         QTest::addColumn<QString>("client");
         QTest::addColumn<QString>("currency");
@@ -71,23 +85,28 @@ private slots:
         QTest::addColumn<bool>("toJanuary");
         QTest::addColumn<QStringList>("keys");
         QTest::addColumn<QString>("totals");
-        QTest::newRow("December") << "" << "" << "" << false << false
-                                  << QStringList{"10/1", "11/1", "12/1", "11/2"} << "EUR 2 1.334,50; USD 2 500,00";
-        QTest::newRow("to January") << "" << "" << "" << false << true
-                                    << QStringList{"10/1", "11/1", "12/1", "11/2", "10/2"}
-                                    << "EUR 3 1.434,50; USD 2 500,00";
-        QTest::newRow("one company") << "Norte SA" << "" << "" << false << false
-                                     << QStringList{"11/1", "12/1", "11/2"} << "EUR 1 1.234,50; USD 2 500,00";
-        QTest::newRow("one client") << "" << "Talleres Ruiz" << "" << false << false << QStringList{"10/1", "12/1"}
-                                    << "EUR 2 1.334,50";
-        QTest::newRow("one currency") << "" << "" << "USD" << false << false << QStringList{"11/1", "11/2"}
-                                      << "USD 2 500,00";
-        QTest::newRow("never printed") << "" << "" << "" << true << false << QStringList{"10/1", "11/1", "12/1"}
-                                       << "EUR 2 1.334,50; USD 1 250,00";
-        QTest::newRow("nothing") << "Vestamar SL" << "Hierros Soto" << "" << false << false << QStringList{} << "";
+        for (const auto &[name, engine] : Engines) {
+            const auto row = [name, engine](const char *caseName) -> QTestData & {
+                return QTest::addRow("%s: %s", name, caseName) << engine;
+            };
+            row("December") << "" << "" << "" << false << false << QStringList{"10/1", "11/1", "12/1", "11/2"}
+                             << "EUR 2 1.334,50; USD 2 500,00";
+            row("to January") << "" << "" << "" << false << true
+                              << QStringList{"10/1", "11/1", "12/1", "11/2", "10/2"} << "EUR 3 1.434,50; USD 2 500,00";
+            row("one company") << "Norte SA" << "" << "" << false << false << QStringList{"11/1", "12/1", "11/2"}
+                               << "EUR 1 1.234,50; USD 2 500,00";
+            row("one client") << "" << "Talleres Ruiz" << "" << false << false << QStringList{"10/1", "12/1"}
+                              << "EUR 2 1.334,50";
+            row("one currency") << "" << "" << "USD" << false << false << QStringList{"11/1", "11/2"}
+                                << "USD 2 500,00";
+            row("never printed") << "" << "" << "" << true << false << QStringList{"10/1", "11/1", "12/1"}
+                                 << "EUR 2 1.334,50; USD 1 250,00";
+            row("nothing") << "Vestamar SL" << "Hierros Soto" << "" << false << false << QStringList{} << "";
+        }
     }
     void filtersAndTotals()
     {
+        QFETCH(Engine, engine);
         QFETCH(QString, company);
         QFETCH(QString, client);
         QFETCH(QString, currency);
@@ -95,7 +114,7 @@ private slots:
         QFETCH(bool, toJanuary);
         QFETCH(QStringList, keys);
         QFETCH(QString, totals);
-        PortfolioFixture app;
+        PortfolioFixture app(engine);
         app.showDecember();
         const auto choose = [&app](const char *name, const QString &text) {
             auto *combo = app.find<QComboBox>(QString::fromLatin1(name));
@@ -121,9 +140,11 @@ private slots:
                  true);
     }
 
+    void rowsShowTheirValues_data() { addEngineRows(); }
     void rowsShowTheirValues()
     {
-        PortfolioFixture app;
+        QFETCH(Engine, engine);
+        PortfolioFixture app(engine);
         app.showDecember();
         const QAbstractItemModel &model = app.model();
         QCOMPARE(model.rowCount(), 4);
@@ -136,9 +157,11 @@ private slots:
         QCOMPARE(model.index(2, PortfolioModel::Printed).data().toString(), QStringLiteral("No"));
     }
 
+    void choicesAndTheirTotals_data() { addEngineRows(); }
     void choicesAndTheirTotals()
     {
-        PortfolioFixture app;
+        QFETCH(Engine, engine);
+        PortfolioFixture app(engine);
         app.showDecember();
         PortfolioModel &model = app.model();
         QVERIFY(model.setData(model.index(0, PortfolioModel::Chosen), Qt::Checked, Qt::CheckStateRole));
@@ -160,15 +183,60 @@ private slots:
         QCOMPARE(app.find<QLabel>("labelTotalSeleccionado")->text(), QStringLiteral("Seleccionados: 0 efectos"));
     }
 
+    // Ties and empty dates come in the file's order on every engine: never
+    // printed before printed going up, after it going down; names by their
+    // bytes, so "Álvarez" after "Talleres", in the grid and in the choices.
+    void ordersAsTheFileDoes_data()
+    {
+        QTest::addColumn<Engine>("engine");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<bool>("ascending");
+        QTest::addColumn<QStringList>("keys");
+        for (const auto &[name, engine] : Engines) {
+            const auto row = [name, engine](const char *caseName) -> QTestData & {
+                return QTest::addRow("%s: %s", name, caseName) << engine;
+            };
+            row("printed, up") << int(PortfolioModel::Printed) << true << QStringList{"10/1", "11/1", "12/1", "11/2"};
+            row("printed, down") << int(PortfolioModel::Printed) << false
+                                 << QStringList{"11/2", "10/1", "11/1", "12/1"};
+            row("client, up") << int(PortfolioModel::Client) << true << QStringList{"11/1", "11/2", "10/1", "12/1"};
+            row("client, down") << int(PortfolioModel::Client) << false
+                                << QStringList{"12/1", "10/1", "11/1", "11/2"};
+        }
+    }
+    void ordersAsTheFileDoes()
+    {
+        QFETCH(Engine, engine);
+        QFETCH(int, column);
+        QFETCH(bool, ascending);
+        QFETCH(QStringList, keys);
+        PortfolioFixture app(engine);
+        app.exec(QStringLiteral("UPDATE vestamar SET nombre_cliente = 'Álvarez' WHERE codigo = 12"));
+        app.exec(QStringLiteral("UPDATE clientes SET nombre = 'Álvarez', apellidos = NULL WHERE codigo = 1"));
+        app.showDecember();
+        app.model().sort(column, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+        QCOMPARE(app.shownKeys(), keys);
+
+        const auto *clients = app.find<QComboBox>("comboCliente");
+        QStringList offered;
+        for (int i = 0; i < clients->count(); ++i)
+            offered << clients->itemText(i);
+        QCOMPARE(offered, (QStringList{"(todos)", "Hierros Soto", "Álvarez"}));
+    }
+
     // Enough instalments for several blocks, in every order the grid offers.
+    void theGridReadsOnDemand_data() { addEngineRows(); }
     void theGridReadsOnDemand()
     {
-        PortfolioFixture app;
+        QFETCH(Engine, engine);
+        PortfolioFixture app(engine);
         QSqlQuery query(app.dm().connection());
-        QVERIFY(query.exec(QStringLiteral(
-            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000)"
-            " INSERT INTO vencimientos (letra, linea, fecha_venc, imp_venc, imprimir)"
-            " SELECT 10 + i % 3, 100 + i, printf('2026-12-%02d 00:00:00', 1 + i % 28), i * 10000, 0 FROM n")));
+        QVERIFY2(query.exec(QStringLiteral(
+                     "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000)"
+                     " INSERT INTO vencimientos (letra, linea, fecha_venc, imp_venc, imprimir)"
+                     " SELECT 10 + i % 3, 100 + i, '2026-12-' || CASE WHEN i % 28 < 9 THEN '0' ELSE '' END"
+                     " || CAST(1 + i % 28 AS TEXT) || ' 00:00:00', i * 10000, 0 FROM n")),
+                 qPrintable(query.lastError().text()));
         app.showDecember();
         PortfolioModel &model = app.model();
         QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
@@ -195,9 +263,11 @@ private slots:
         QCOMPARE(model.chosenCount(), 1004);
     }
 
+    void doubleClickOpensTheBill_data() { addEngineRows(); }
     void doubleClickOpensTheBill()
     {
-        PortfolioFixture app;
+        QFETCH(Engine, engine);
+        PortfolioFixture app(engine);
         app.showDecember();
         auto *grid = app.find<QTableView>("gridCartera");
         QVERIFY(grid);
@@ -206,9 +276,11 @@ private slots:
         QCOMPARE(app.find<QTabWidget>("MyPageControl")->currentWidget()->objectName(), QStringLiteral("pageLetras"));
     }
 
+    void csvOpensBackCellByCell_data() { addEngineRows(); }
     void csvOpensBackCellByCell()
     {
-        PortfolioFixture app;
+        QFETCH(Engine, engine);
+        PortfolioFixture app(engine);
         app.showDecember();
         app.exec(QStringLiteral("UPDATE vestamar SET nombre_cliente = 'Ruiz; \"el Viejo\"' WHERE codigo = 10"));
         app.page().browse();
@@ -236,9 +308,11 @@ private slots:
             QCOMPARE(cellsOf(lines.at(row)), expected.at(row));
     }
 
+    void listingShowsItsTotals_data() { addEngineRows(); }
     void listingShowsItsTotals()
     {
-        PortfolioFixture app;
+        QFETCH(Engine, engine);
+        PortfolioFixture app(engine);
         app.showDecember();
         app.find<QDateEdit>("dateHasta")->setDate(QDate(2027, 1, 31));
         const QString file = app.templates.filePath(QStringLiteral("listado.pdf"));
