@@ -27,7 +27,6 @@ class TestEngineTables : public QObject
 
 private:
     QTemporaryDir m_dir;
-    QString m_serverDatabase;
 
     static QSqlDatabase db(const QString &engine) { return QSqlDatabase::database(engine); }
 
@@ -47,8 +46,8 @@ private slots:
 
         const QString missing = PostgresTestServer::missingReason();
         QVERIFY2(missing.isEmpty(), qPrintable(missing));
-        m_serverDatabase = PostgresTestServer::createDatabase(QStringLiteral("tables"));
-        QSqlDatabase server = PostgresTestServer::connection(QStringLiteral("postgresql"), m_serverDatabase);
+        QSqlDatabase server = PostgresTestServer::connection(QStringLiteral("postgresql"),
+                                                             PostgresTestServer::createDatabase(QStringLiteral("tables")));
         QVERIFY2(server.open(), qPrintable(server.lastError().text()));
         QFile schema(sourceTreePath(QStringLiteral("src/data/schema.sql")));
         QVERIFY(schema.open(QIODevice::ReadOnly));
@@ -59,12 +58,8 @@ private slots:
 
     void cleanupTestCase()
     {
-        for (const QString &name : {QStringLiteral("sqlite"), QStringLiteral("postgresql")}) {
-            QSqlDatabase::database(name, false).close();
-            QSqlDatabase::removeDatabase(name);
-        }
-        if (!m_serverDatabase.isEmpty())
-            PostgresTestServer::dropDatabase(m_serverDatabase);
+        for (const QString &engine : {QStringLiteral("sqlite"), QStringLiteral("postgresql")})
+            closeEngineSchemaDatabase(engine);
     }
 
     void init()

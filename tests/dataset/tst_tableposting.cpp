@@ -1,7 +1,6 @@
 #include "dataset/DatabaseBusy.h"
 #include "dataset/DatabaseError.h"
 #include "dataset/Table.h"
-#include "support/PostgresTestServer.h"
 #include "support/SchemaDatabase.h"
 
 #include <QSqlError>
@@ -19,7 +18,6 @@ class TestTablePosting : public QObject
 
 private:
     QTemporaryDir m_dir;
-    QString m_serverDatabase;
 
     static QSqlDatabase db(const QString &engine) { return QSqlDatabase::database(engine); }
 
@@ -60,21 +58,15 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
-        openSchemaDatabase(QStringLiteral("sqlite"), m_dir.filePath(QStringLiteral("vestamar.db")));
-        const QString missing = PostgresTestServer::missingReason();
-        QVERIFY2(missing.isEmpty(), qPrintable(missing));
-        const QSqlDatabase server = PostgresTestServer::schemaDatabase(QStringLiteral("postgresql"));
-        m_serverDatabase = server.databaseName();
+        for (const QString &engine : {QStringLiteral("sqlite"), QStringLiteral("postgresql")})
+            openEngineSchemaDatabase(engine, engine, m_dir.path());
     }
 
     void cleanupTestCase()
     {
-        for (const QString &name : {QStringLiteral("sqlite"), QStringLiteral("postgresql"), QStringLiteral("other")}) {
-            QSqlDatabase::database(name, false).close();
-            QSqlDatabase::removeDatabase(name);
-        }
-        if (!m_serverDatabase.isEmpty())
-            PostgresTestServer::dropDatabase(m_serverDatabase);
+        QSqlDatabase::removeDatabase(QStringLiteral("other"));
+        for (const QString &engine : {QStringLiteral("sqlite"), QStringLiteral("postgresql")})
+            closeEngineSchemaDatabase(engine);
     }
 
     void init()
