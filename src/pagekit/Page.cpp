@@ -21,6 +21,9 @@ void Page::refresh()
         if (dataset->isActive())
             dataset->refresh();
     }
+    // The rows read may be the first or the last ones: the record buttons
+    // follow them.
+    browse();
 }
 
 QAction *Page::addPageAction(const QString &name, const QString &text, const std::function<void()> &handler,

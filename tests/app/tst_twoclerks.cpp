@@ -244,6 +244,27 @@ private slots:
         QVERIFY2(shown.contains(QStringLiteral("Nueva")), qPrintable(shown.join(u", ")));
     }
 
+    // A page that showed no row offers the one the other clerk added: its
+    // record buttons follow what was read again.
+    void refreshOnAnEmptyPageOffersTheNewRow_data() { addRegistersOnEngines(); }
+
+    void refreshOnAnEmptyPageOffersTheNewRow()
+    {
+        QFETCH(Register, reg);
+        QFETCH(Engine, engine);
+        MainWindowFixture app(engine);
+        QVERIFY(app.trigger(reg.go));
+        auto *edit = app.find<QAction>(reg.edit);
+        QVERIFY(edit);
+        const bool hadRows = !app.dm().findChild<DataSource *>(reg.source)->dataset()->isEmpty();
+        QCOMPARE(edit->isEnabled(), hadRows);
+
+        OtherClerk other(app);
+        QVERIFY(other.exec(reg.theirInsert));
+        QVERIFY(app.trigger(QStringLiteral("Actualizar1")));
+        QVERIFY(edit->isEnabled());
+    }
+
     void refreshWaitsForThePendingChange_data() { addRegisters(); }
 
     void refreshWaitsForThePendingChange()
