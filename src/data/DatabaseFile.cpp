@@ -22,23 +22,9 @@
 #include <algorithm>
 #include <utility>
 
-static void initDataResources()
-{
-    Q_INIT_RESOURCE(data);
-}
-
 namespace {
 
 using TableColumns = QList<std::pair<QString, QStringList>>;
-
-QString schemaText()
-{
-    initDataResources();
-    QFile file(QStringLiteral(":/data/schema.sql"));
-    if (!file.open(QIODevice::ReadOnly))
-        throw DatabaseError(QStringLiteral("No se encuentra la definición de la base de datos del programa."));
-    return QString::fromUtf8(file.readAll());
-}
 
 QString readOnlyMessage(const QString &shownPath)
 {
@@ -116,7 +102,7 @@ const TableColumns &expectedTables()
             QSqlDatabase reference = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
             reference.setDatabaseName(QStringLiteral(":memory:"));
             reference.open();
-            for (const QString &statement : SqlScript::statements(schemaText()))
+            for (const QString &statement : SqlScript::statements(SqlScript::programSchema()))
                 execute(reference, statement, QString());
             QSqlQuery query(reference);
             query.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY rowid"));
@@ -136,7 +122,7 @@ const TableColumns &expectedTables()
 // was found empty; it is then left as that copy wrote it.
 void createSchema(const QSqlDatabase &connection, int version, const QString &shownPath)
 {
-    const QStringList statements = SqlScript::statements(schemaText());
+    const QStringList statements = SqlScript::statements(SqlScript::programSchema());
     try {
         WriteTransaction transaction(connection);
         if (scalar(connection, QStringLiteral("SELECT count(*) FROM sqlite_master"), shownPath).toInt() > 0)

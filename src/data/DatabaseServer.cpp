@@ -2,19 +2,14 @@
 
 #include "data/PostgresSchema.h"
 #include "data/SchemaUpgrade.h"
+#include "data/SqlScript.h"
 #include "dataset/DatabaseEngine.h"
 #include "dataset/SqlErrorText.h"
 #include "dataset/WriteTransaction.h"
 
-#include <QFile>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
-
-static void initServerDataResources()
-{
-    Q_INIT_RESOURCE(data);
-}
 
 namespace {
 
@@ -22,15 +17,6 @@ namespace {
 // system's own TCP time-out; keepalives notice a server gone quiet.
 const QString ConnectOptions = QStringLiteral("connect_timeout=10;application_name=vestamar;keepalives=1;"
                                               "keepalives_idle=60");
-
-QString schemaText()
-{
-    initServerDataResources();
-    QFile file(QStringLiteral(":/data/schema.sql"));
-    if (!file.open(QIODevice::ReadOnly))
-        throw DatabaseError(QStringLiteral("No se encuentra la definición de la base de datos del programa."));
-    return QString::fromUtf8(file.readAll());
-}
 
 ServerSettings settingsOf(const QSqlDatabase &connection)
 {
@@ -131,7 +117,7 @@ void DatabaseServer::open(const QString &connectionName, const QList<SchemaMigra
         DatabaseEngine::of(connection).prepareConnection(connection);
         const int current = SchemaMigration::currentVersion(steps);
         if (PostgresSchema::tableCount(connection) == 0)
-            PostgresSchema::create(connection, schemaText(), current);
+            PostgresSchema::create(connection, SqlScript::programSchema(), current);
         const int stored = storedVersion(connection, shown);
         if (stored > current)
             throw DatabaseError(SchemaUpgrade::newerVersionMessage(shown, stored, current));

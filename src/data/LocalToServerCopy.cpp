@@ -8,18 +8,12 @@
 #include "dataset/SqlErrorText.h"
 #include "dataset/WriteTransaction.h"
 
-#include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
 
 #include <algorithm>
 #include <list>
-
-static void initCopyResources()
-{
-    Q_INIT_RESOURCE(data);
-}
 
 namespace {
 
@@ -89,11 +83,7 @@ QStringList comparableRow(const QSqlQuery &query, int count)
 const QList<SchemaTable> &schemaTables()
 {
     static const QList<SchemaTable> tables = [] {
-        initCopyResources();
-        QFile file(QStringLiteral(":/data/schema.sql"));
-        if (!file.open(QIODevice::ReadOnly))
-            throw DatabaseError(QStringLiteral("No se encuentra la definición de la base de datos del programa."));
-        const QStringList statements = SqlScript::statements(QString::fromUtf8(file.readAll()));
+        const QStringList statements = SqlScript::statements(SqlScript::programSchema());
         const QString name = QStringLiteral("vestamar_copy_reference");
         QList<SchemaTable> result;
         {

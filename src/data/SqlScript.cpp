@@ -1,5 +1,15 @@
 #include "data/SqlScript.h"
 
+#include "dataset/DatabaseError.h"
+
+#include <QFile>
+
+// Outside any namespace, as Q_INIT_RESOURCE requires.
+static void initDataResources()
+{
+    Q_INIT_RESOURCE(data);
+}
+
 QStringList SqlScript::statements(const QString &script)
 {
     QStringList result;
@@ -39,4 +49,13 @@ QStringList SqlScript::statements(const QString &script)
     if (!current.trimmed().isEmpty())
         result.append(current.trimmed());
     return result;
+}
+
+QString SqlScript::programSchema()
+{
+    initDataResources();
+    QFile file(QStringLiteral(":/data/schema.sql"));
+    if (!file.open(QIODevice::ReadOnly))
+        throw DatabaseError(QStringLiteral("No se encuentra la definición de la base de datos del programa."));
+    return QString::fromUtf8(file.readAll());
 }

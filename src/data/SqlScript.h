@@ -10,4 +10,8 @@ class SqlScript
 {
 public:
     static QStringList statements(const QString &script);
+
+    // The program's own schema.sql, as built into the program. Throws
+    // DatabaseError when it is missing.
+    static QString programSchema();
 };
